@@ -45,15 +45,21 @@ enum ReturnType : int32_t {
 
 }  // namespace orvek
 
-#define ORVEK_EXPORT extern "C" __attribute__((visibility("default")))
+#define ORVEK_VISIBLE __attribute__((visibility("default")))
+#define ORVEK_EXPORT extern "C" ORVEK_VISIBLE
+#define ORVEK_CAT_(a, b) a##b
+#define ORVEK_CAT(a, b) ORVEK_CAT_(a, b)
+// Declared with C linkage first, so that the definition that follows keeps it
+// without the warning an initialised extern "C" declaration gets.
+#define ORVEK_DEFINE_EXPORT(type, name, suffix) ORVEK_EXPORT type name suffix; ORVEK_VISIBLE type name suffix
 
-// Usage: ORVEK_FUNCTIONS_EXPORTS(orvekcv) = { {...}, ..., {nullptr, nullptr, 0, nullptr} };
-#define ORVEK_FUNCTIONS_EXPORTS(module) ORVEK_EXPORT FunctionEntry module##_functions_exports[]
-#define ORVEK_GLOBALS_DEF(module) ORVEK_EXPORT const char* module##_globals_def
-#define ORVEK_GLOBALS_FIXUP(module) ORVEK_EXPORT GlobalFixup module##_globals_fixup[]
-#define ORVEK_MODULES_DEPENDENCY(module) ORVEK_EXPORT const char* module##_modules_dependency[]
-#define ORVEK_MODULE_INITIALIZE(module) ORVEK_EXPORT void module##_module_initialize(void)
-#define ORVEK_MODULE_FINALIZE(module) ORVEK_EXPORT void module##_module_finalize(void)
+// Usage: ORVEK_FUNCTIONS_EXPORTS(orvekcv) = { {...}, ..., ORVEK_FUNCTIONS_END };
+#define ORVEK_FUNCTIONS_EXPORTS(module) ORVEK_DEFINE_EXPORT(FunctionEntry, ORVEK_CAT(module, _functions_exports), [])
+#define ORVEK_GLOBALS_DEF(module) ORVEK_DEFINE_EXPORT(const char*, ORVEK_CAT(module, _globals_def), )
+#define ORVEK_GLOBALS_FIXUP(module) ORVEK_DEFINE_EXPORT(GlobalFixup, ORVEK_CAT(module, _globals_fixup), [])
+#define ORVEK_MODULES_DEPENDENCY(module) ORVEK_DEFINE_EXPORT(const char*, ORVEK_CAT(module, _modules_dependency), [])
+#define ORVEK_MODULE_INITIALIZE(module) ORVEK_DEFINE_EXPORT(void, ORVEK_CAT(module, _module_initialize), (void))
+#define ORVEK_MODULE_FINALIZE(module) ORVEK_DEFINE_EXPORT(void, ORVEK_CAT(module, _module_finalize), (void))
 
 // Row that ends a function table and a fixup table.
 #define ORVEK_FUNCTIONS_END {nullptr, nullptr, 0, nullptr}

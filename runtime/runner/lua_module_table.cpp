@@ -38,8 +38,11 @@ void push_tables(lua_State* L) {
 
 int call_row(lua_State* L) {
     auto* ref = check_ref(L, lua_upvalueindex(1));
+    // The row lives in the module's library: not a byte of it is read once that is unloaded.
+    if (ref->module == nullptr) {
+        return luaL_error(L, "%s: module '%s' is unloaded", lua_tostring(L, lua_upvalueindex(3)), ref->name);
+    }
     auto* row = static_cast<const FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(2)));
-    if (ref->module == nullptr) return luaL_error(L, "%s: module '%s' is unloaded", row->name, ref->name);
     char message[512] = {0};
     int results = 0;
     {
@@ -63,7 +66,8 @@ int index_field(lua_State* L) {
     if (const FunctionEntry* row = ref->module->function(key)) {
         lua_pushvalue(L, lua_upvalueindex(1));
         lua_pushlightuserdata(L, const_cast<FunctionEntry*>(row));
-        lua_pushcclosure(L, call_row, 2);
+        lua_pushvalue(L, 2);
+        lua_pushcclosure(L, call_row, 3);
         lua_pushvalue(L, 2);
         lua_pushvalue(L, -2);
         lua_rawset(L, 1);  // later look-ups skip __index

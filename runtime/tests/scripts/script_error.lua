@@ -1,0 +1,2 @@
+local function inner() error("boom from the script") end
+inner()
