@@ -1,0 +1,29 @@
+// Images are OpenCV matrices with 8-bit samples and 1 (gray) or 3 channels
+// (blue, green, red), each owned by the handle registry until destroyed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <opencv2/core.hpp>
+
+namespace orvekcv {
+
+// Null for a handle that names no live image.
+std::shared_ptr<cv::Mat> find_image(int32_t handle);
+
+// The handle of a new image, or 0 when none could be made. A width or height
+// of 0 or less, or more samples than an int32 byte offset reaches, makes none.
+int32_t new_image(int32_t width, int32_t height, int channels);
+
+// Registers an image made elsewhere (a loaded file); 0 on failure.
+int32_t register_image(cv::Mat image);
+
+// The images a filter or copy writes to keep their size and format: OpenCV
+// would otherwise reallocate the destination to fit, and the script's image
+// would silently change shape.
+inline bool same_size_and_type(const cv::Mat& a, const cv::Mat& b) {
+    return a.size() == b.size() && a.type() == b.type();
+}
+
+}  // namespace orvekcv
