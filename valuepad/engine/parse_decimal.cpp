@@ -7,10 +7,14 @@
 
 namespace valuepad {
 
-ConversionError::ConversionError(std::string_view Text)
-    : std::runtime_error("\"" + std::string(Text) + "\" is an invalid float") {}
-
 namespace {
+
+std::string InvalidFloatMessage(std::string_view Text) {
+  std::string Message = "\"";
+  Message.append(Text);
+  Message.append("\" is an invalid float");
+  return Message;
+}
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
@@ -67,6 +71,9 @@ Scan ScanNumber(std::string_view T) {
 }
 
 }  // namespace
+
+ConversionError::ConversionError(std::string_view Text)
+    : std::runtime_error(InvalidFloatMessage(Text)) {}
 
 double ParseDecimal(std::string_view Text, const NumberSettings& Settings) {
   const char Decimal = Settings.DecimalSeparator;
