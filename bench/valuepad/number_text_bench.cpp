@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/format_general.h"
 #include "engine/parse_decimal.h"
 
@@ -79,6 +81,9 @@ void StrtodCalls(benchmark::State& State, const ValueSet* Set) {
 // Keeps the time per call of every run, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colour only on a terminal, so that logs of scripts/bench stay readable.
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& R : Runs) {

@@ -41,7 +41,8 @@ class ExactDecimal {
       Begin_ = Buffer_;
     }
     const int IntegerDigits = static_cast<int>(Point - Buffer_);
-    const char* FirstNonZero = std::find_if(Begin_, static_cast<const char*>(End), [](char C) { return C != '0'; });
+    const char* FirstNonZero =
+        std::find_if(Begin_, static_cast<const char*>(End), [](char C) { return C != '0'; });
     // Place value of the first significant digit: 10^Exponent_.
     Exponent_ = IntegerDigits - 1 - static_cast<int>(FirstNonZero - Begin_);
     Begin_ = FirstNonZero;
