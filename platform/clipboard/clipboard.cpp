@@ -57,7 +57,7 @@ struct Clipboard {
   std::condition_variable holder_cv;
   bool holder_stop = false;
 
-  Clipboard() : backend(choose_backend()) {
+  Clipboard() : backend((detail::block_registry_ready(), choose_backend())) {
     const char* hold = std::getenv("ORVEK_CLIPBOARD_TEST_HOLDER");
     if (hold && std::strcmp(hold, "1") == 0) {
       std::mutex started_mutex;
@@ -195,9 +195,9 @@ namespace detail {
 
 UINT registered_format(const std::string& name) {
   static std::mutex mutex;
-  static std::map<std::string, UINT>* numbers = new std::map<std::string, UINT>;
+  static std::map<std::string, UINT> numbers;
   std::lock_guard lock(mutex);
-  auto [it, added] = numbers->emplace(name, 0xC000 + static_cast<UINT>(numbers->size()));
+  auto [it, added] = numbers.emplace(name, 0xC000 + static_cast<UINT>(numbers.size()));
   return it->second;
 }
 

@@ -24,9 +24,12 @@ struct Registry {
   std::unordered_set<Block*> live;
 };
 
+// The clipboard makes sure this exists before itself (block_registry_ready),
+// so that it is destroyed after the clipboard has freed its blocks, also when
+// a module holding this code is unloaded.
 Registry& registry() {
-  static Registry* r = new Registry;  // outlives every static that frees blocks
-  return *r;
+  static Registry r;
+  return r;
 }
 
 // ORVEK_CLIPBOARD_ALLOC_LIMIT=<bytes> makes larger allocations fail as if
@@ -53,8 +56,9 @@ HGLOBAL GlobalAlloc(UINT /*flags*/, SIZE_T bytes) {
   if (bytes > alloc_limit()) return nullptr;
   auto* b = new (std::nothrow) Block;
   if (!b) return nullptr;
-  // calloc keeps a zero-size request distinct from a failure.
-  b->bytes = static_cast<unsigned char*>(std::calloc(bytes ? bytes : 1, 1));
+  // One zero byte more than asked for: a reader that looks for the NUL of a
+  // text never runs past the block, whatever a writer left in it.
+  b->bytes = static_cast<unsigned char*>(bytes < static_cast<SIZE_T>(-1) ? std::calloc(bytes + 1, 1) : nullptr);
   if (!b->bytes) {
     delete b;
     return nullptr;
@@ -101,6 +105,8 @@ HGLOBAL GlobalFree(HGLOBAL h) {
 }
 
 namespace detail {
+
+void block_registry_ready() { registry(); }
 
 bool block_text(HGLOBAL h, std::string& out) {
   std::lock_guard lock(registry().mutex);

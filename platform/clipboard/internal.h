@@ -10,6 +10,8 @@
 
 namespace orvek::platform::detail {
 
+// Makes the registry of blocks, which must outlive the clipboard.
+void block_registry_ready();
 // Text of a block: its bytes up to the first NUL (or its end).  False for an
 // unknown handle.
 bool block_text(HGLOBAL block, std::string& out);
