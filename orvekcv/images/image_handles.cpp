@@ -16,8 +16,8 @@ int32_t new_image(int32_t width, int32_t height, int channels) {
     // Scripts and graphs address samples with 32-bit offsets; a larger image
     // could not be reached whole, and asking the allocator for it only risks
     // taking the process down.
-    const int64_t bytes = int64_t{width} * int64_t{height} * channels;
-    if (bytes > std::numeric_limits<int32_t>::max()) return 0;
+    const int64_t pixels = int64_t{width} * int64_t{height};  // fits: both are below 2^31
+    if (pixels > std::numeric_limits<int32_t>::max() / channels) return 0;
     cv::Mat image(height, width, CV_8UC(channels));
     return register_image(std::move(image));
 }
