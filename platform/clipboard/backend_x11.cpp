@@ -126,8 +126,8 @@ class X11Backend final : public Backend {
     drop_fetched();
     offer_.reset();
     // Taking the selection with no text is what makes the clipboard empty
-    // for every other program too.
-    return own();
+    // for every other program too.  Already ours: nothing to ask the server.
+    return owned_mirror_.load() || own();
   }
 
   bool set_text(HGLOBAL block) override {

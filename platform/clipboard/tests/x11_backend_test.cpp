@@ -185,6 +185,20 @@ TEST_F(X11Clipboard, OpenFailsWhileAnotherThreadHoldsIt) {
   EXPECT_EQ(read_text(), "before");
 }
 
+TEST_F(X11Clipboard, OwnerThatNeverAnswersGivesNoText) {
+  // An owner that has hung: it holds the clipboard and never reads its events.
+  Display* hung = XOpenDisplay(nullptr);
+  ASSERT_NE(hung, nullptr);
+  const Window w = XCreateSimpleWindow(hung, DefaultRootWindow(hung), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(hung, XInternAtom(hung, "CLIPBOARD", False), w, CurrentTime);
+  XSync(hung, False);
+  EXPECT_TRUE(formats().empty());
+  EXPECT_EQ(read_text(), std::nullopt);
+  EXPECT_TRUE(write_text("taken back")) << "the clipboard can still be taken";
+  EXPECT_EQ(xclip_get().text, "taken back");
+  XCloseDisplay(hung);
+}
+
 // Just enough of a clipboard manager: on SAVE_TARGETS it copies the owner's
 // UTF8_STRING, takes the clipboard and serves that text.
 class ClipboardManager {
