@@ -1,0 +1,156 @@
+// CVIMAGETOGRAPH and CVIMAGEFROMGRAPH, one runtime call per pixel, against a
+// direct packing loop over the same graph storage and an image of the same
+// content, with no runtime call. Prints ns per frame and the ratio of each.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "graph_storage.h"
+#include "module_loader.h"
+#include "runtime_services.h"
+
+namespace {
+
+struct Size {
+    int width, height;
+    std::string label() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+const std::vector<Size> kSizes = {{320, 240}, {640, 480}};
+
+std::unique_ptr<orvek::LoadedModule> g_module;
+
+int32_t call(const char* name, std::vector<int32_t> args) {
+    return g_module->function(name)->entry(nullptr, args.data());
+}
+
+// Graph (0, 1) of the frame size, filled with noise, and a module image and
+// a plain matrix holding the same pixels.
+struct Frame {
+    GraphStorage* graph;
+    int32_t image;
+    cv::Mat mat;
+};
+
+Frame make_frame(const Size& size) {
+    auto* graph = reinterpret_cast<GraphStorage*>(orvgfx_graph_new(0, 1, size.width, size.height));
+    cv::Mat noise(size.height, size.width, CV_8UC4);
+    cv::randu(noise, 0, 256);
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const cv::Vec4b p = noise.at<cv::Vec4b>(y, x);
+            graph->pixels[y * size.width + x] = 0xFF000000u | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+        }
+    }
+    const int32_t image = call("CVIMAGECOLORNEW", {size.width, size.height});
+    call("CVIMAGEFROMGRAPH", {0, 1, image});
+    cv::Mat mat;
+    cv::cvtColor(noise, mat, cv::COLOR_BGRA2BGR);
+    return {graph, image, mat};
+}
+
+void module_to_graph(benchmark::State& state, Size size) {
+    const Frame frame = make_frame(size);
+    for (auto _ : state) {
+        call("CVIMAGETOGRAPH", {frame.image, 1});
+        benchmark::ClobberMemory();
+    }
+    call("CVIMAGEDESTROY", {frame.image});
+}
+
+void direct_to_graph(benchmark::State& state, Size size) {
+    const Frame frame = make_frame(size);
+    for (auto _ : state) {
+        GraphStorage& graph = *frame.graph;
+        graph.header.width = frame.mat.cols;
+        graph.header.height = frame.mat.rows;
+        uint32_t* out = graph.pixels.data();
+        for (int y = 0; y < frame.mat.rows; ++y) {
+            const cv::Vec3b* row = frame.mat.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < frame.mat.cols; ++x) {
+                *out++ = 0xFF000000u | uint32_t{row[x][2]} << 16 | uint32_t{row[x][1]} << 8 | row[x][0];
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    call("CVIMAGEDESTROY", {frame.image});
+}
+
+void module_from_graph(benchmark::State& state, Size size) {
+    const Frame frame = make_frame(size);
+    for (auto _ : state) {
+        call("CVIMAGEFROMGRAPH", {0, 1, frame.image});
+        benchmark::ClobberMemory();
+    }
+    call("CVIMAGEDESTROY", {frame.image});
+}
+
+void direct_from_graph(benchmark::State& state, Size size) {
+    Frame frame = make_frame(size);
+    for (auto _ : state) {
+        const uint32_t* in = frame.graph->pixels.data();
+        for (int y = 0; y < frame.mat.rows; ++y) {
+            cv::Vec3b* row = frame.mat.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < frame.mat.cols; ++x, ++in) {
+                row[x] = cv::Vec3b(*in & 0xFFu, (*in >> 8) & 0xFFu, (*in >> 16) & 0xFFu);
+            }
+        }
+        benchmark::DoNotOptimize(frame.mat.data);
+        benchmark::ClobberMemory();
+    }
+    call("CVIMAGEDESTROY", {frame.image});
+}
+
+// Keeps the console output and remembers each run's time per iteration, so
+// that the ratios can be printed once all runs are done.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                ns_per_frame[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    std::map<std::string, double> ns_per_frame;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    g_module = orvek::load_module("orvekcv", {ORVEKCV_MODULE_DIR}, {});
+    for (const Size& size : kSizes) {
+        const std::string label = size.label();
+        benchmark::RegisterBenchmark(("ToGraph/module/" + label).c_str(), module_to_graph, size);
+        benchmark::RegisterBenchmark(("ToGraph/direct/" + label).c_str(), direct_to_graph, size);
+        benchmark::RegisterBenchmark(("FromGraph/module/" + label).c_str(), module_from_graph, size);
+        benchmark::RegisterBenchmark(("FromGraph/direct/" + label).c_str(), direct_from_graph, size);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-22s %14s %14s %8s\n", "conversion", "module ns", "direct ns", "ratio");
+    for (const std::string what : {"ToGraph", "FromGraph"}) {
+        for (const Size& size : kSizes) {
+            const std::string label = size.label();
+            const auto module = reporter.ns_per_frame.find(what + "/module/" + label);
+            const auto direct = reporter.ns_per_frame.find(what + "/direct/" + label);
+            if (module == reporter.ns_per_frame.end() || direct == reporter.ns_per_frame.end()) continue;
+            std::printf("%-12s %-9s %14.0f %14.0f %8.2f\n", what.c_str(), label.c_str(), module->second,
+                        direct->second, module->second / direct->second);
+        }
+    }
+    benchmark::Shutdown();
+    g_module.reset();
+    orvgfx_graphs_clear();
+    return 0;
+}
