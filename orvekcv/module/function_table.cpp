@@ -51,7 +51,8 @@ ORVEK_FUNCTIONS_EXPORTS(orvekcv) = {
     {"CVIMAGETOGRAPH", "II", orvek::kReturnNone, image_to_graph},
     {"CVIMAGEFROMGRAPH", "III", orvek::kReturnNone, image_from_graph},
 
-    // The pixel getter keeps the handle code that scripts already rely on.
+    // This row has always carried the handle code; the result is the packed
+    // pixel, or -1, all the same.
     {"CVIMAGEGETPIXEL", "III", orvek::kReturnHandle, image_get_pixel},
     {"CVIMAGESETPIXEL", "IIII", orvek::kReturnNone, image_set_pixel},
     {"CVIMAGERECT", "III", orvek::kReturnNone, image_rect},
