@@ -1,4 +1,7 @@
 // Reading and writing image files through OpenCV's codecs.
+#include <filesystem>
+#include <system_error>
+
 #include <opencv2/imgcodecs.hpp>
 
 #include "images/image_handles.h"
@@ -13,7 +16,10 @@ namespace orvekcv {
 ORVEKCV_SCRIPT_FUNCTION(image_load) {
     return guarded_call(kNoHandle, [&] {
         const std::string file = take_string_parameter(params[0]);
-        if (file.empty()) return 0;
+        // OpenCV logs a warning to stderr for a file it cannot open; a missing
+        // file is an ordinary outcome here, reported by the result alone.
+        std::error_code error;
+        if (file.empty() || !std::filesystem::is_regular_file(file, error)) return 0;
         return register_image(cv::imread(file, cv::IMREAD_COLOR));
     });
 }
