@@ -86,6 +86,15 @@ int on_x_error(Display* dpy, XErrorEvent* ev) {
   return g_previous_handler(dpy, ev);
 }
 
+// Xlib's own handler for a lost connection ends the process (from our event
+// thread, at that); for our connection the clipboard just stops working.
+XIOErrorHandler g_previous_io_handler = nullptr;
+
+int on_x_io_error(Display* dpy) {
+  if (dpy == g_display.load() || !g_previous_io_handler) return 0;
+  return g_previous_io_handler(dpy);
+}
+
 class X11Backend final : public Backend {
  public:
   static std::unique_ptr<Backend> create() {
@@ -101,6 +110,11 @@ class X11Backend final : public Backend {
   }
 
   ~X11Backend() override {
+    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) {
+      // exit() called on the event thread itself: it cannot wait for itself.
+      thread_.detach();
+      return;
+    }
     if (thread_.joinable()) {
       {
         std::lock_guard lock(mutex_);
@@ -110,7 +124,8 @@ class X11Backend final : public Backend {
       thread_.join();
     }
     if (win_ != None && !io_dead_) XDestroyWindow(dpy_, win_);
-    // A connection that died cannot be closed cleanly; leave it.
+    // Closing a dead connection never returns (Xlib waits for a reply that
+    // cannot come): it is left, a one-time leak when the X server went away.
     if (!io_dead_) XCloseDisplay(dpy_);
     g_display.store(nullptr);
     if (wake_[0] >= 0) close(wake_[0]);
@@ -246,8 +261,8 @@ class X11Backend final : public Backend {
     g_display.store(dpy_);
     XErrorHandler prev = XSetErrorHandler(on_x_error);
     if (prev != on_x_error) g_previous_handler = prev;
-    // Without this, a display that goes away would end the whole process
-    // from inside Xlib; the clipboard then just stops working.
+    XIOErrorHandler prev_io = XSetIOErrorHandler(on_x_io_error);
+    if (prev_io != on_x_io_error) g_previous_io_handler = prev_io;
     XSetIOErrorExitHandler(dpy_, &X11Backend::on_io_exit, this);
 
     const char* names[] = {"CLIPBOARD", "TARGETS", "UTF8_STRING", "TEXT", "TIMESTAMP", "MULTIPLE",

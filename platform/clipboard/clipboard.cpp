@@ -59,23 +59,17 @@ struct Clipboard {
 
   Clipboard() : backend((detail::block_registry_ready(), choose_backend())) {
     const char* hold = std::getenv("ORVEK_CLIPBOARD_TEST_HOLDER");
-    if (hold && std::strcmp(hold, "1") == 0) {
-      std::mutex started_mutex;
-      std::condition_variable started_cv;
-      bool started = false;
-      holder = std::thread([&, this] {
-        take(std::this_thread::get_id());
-        {
-          std::lock_guard lock(started_mutex);
-          started = true;
-        }
-        started_cv.notify_one();
+    if (hold && std::strcmp(hold, "1") == 0 && backend->usable()) {
+      holder = std::thread([this] {
         std::unique_lock lock(mutex);
         holder_cv.wait(lock, [this] { return holder_stop; });
         open = false;
       });
-      std::unique_lock lock(started_mutex);
-      started_cv.wait(lock, [&] { return started; });
+      // Opened on the holder's behalf: nothing else can use the clipboard
+      // before this constructor has returned.
+      std::lock_guard lock(mutex);
+      open = true;
+      opener = holder.get_id();
     }
   }
 
