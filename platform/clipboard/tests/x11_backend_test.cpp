@@ -3,7 +3,9 @@
 // starts Xvfb) and runs alone: the clipboard is the whole display's.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -197,6 +199,39 @@ TEST_F(X11Clipboard, OwnerThatNeverAnswersGivesNoText) {
   EXPECT_TRUE(write_text("taken back")) << "the clipboard can still be taken";
   EXPECT_EQ(xclip_get().text, "taken back");
   XCloseDisplay(hung);
+}
+
+// Runs in a child process of its own with a private Xvfb that it then stops.
+// Xlib would end the process when the server goes; the clipboard must just
+// stop working.
+void lose_the_x_server() {
+  int fds[2];
+  if (pipe(fds) != 0) _exit(10);
+  const pid_t xvfb = fork();
+  if (xvfb == 0) {
+    dup2(fds[1], 3);
+    freopen("/dev/null", "w", stderr);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char number[16] = {};
+  if (read(fds[0], number, sizeof number - 1) <= 0) _exit(11);
+  setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), 1);
+  if (!write_text("antes")) _exit(12);
+  if (read_text() != "antes") _exit(13);
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  if (read_text().has_value()) _exit(14);
+  if (write_text("despu\xe9s")) _exit(15);
+  // _exit: the dead connection cannot be freed, which LeakSanitizer would report.
+  _exit(0);
+}
+
+TEST(X11ServerLoss, ClipboardStopsWorkingAndTheProcessGoesOn) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(lose_the_x_server(), testing::ExitedWithCode(0), "");
 }
 
 // Just enough of a clipboard manager: on SAVE_TARGETS it copies the owner's
