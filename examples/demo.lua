@@ -32,6 +32,8 @@ if cv then
   if image ~= 0 then
     print(("[orvekcv] messi5.jpg: %d x %d, %d channels"):format(
       cv.CVIMAGEGETWIDTH(image), cv.CVIMAGEGETHEIGHT(image), cv.CVIMAGEGETCHANNELS(image)))
+    -- The script makes the graph; the module paints it and gives it the image's size.
+    orvek.graph_new(0, 2, cv.CVIMAGEGETWIDTH(image), cv.CVIMAGEGETHEIGHT(image))
     cv.CVIMAGETOGRAPH(image, 2)
     print(("[orvekcv] copied into graph (0, 2): %d x %d"):format(orvek.graph_size(0, 2), select(2, orvek.graph_size(0, 2))))
     cv.CVIMAGEDESTROY(image)
