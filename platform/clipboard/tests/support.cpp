@@ -1,6 +1,8 @@
 #include "support.h"
 
 #include <cstring>
+#include <future>
+#include <thread>
 
 namespace clipboard_test {
 
@@ -43,6 +45,20 @@ std::vector<UINT> formats() {
   for (UINT f = EnumClipboardFormats(0); f != 0; f = EnumClipboardFormats(f)) out.push_back(f);
   CloseClipboard();
   return out;
+}
+
+void with_clipboard_held_by_other_thread(const std::function<void()>& while_held) {
+  std::promise<bool> opened;
+  std::promise<void> release;
+  std::thread other([&] {
+    const bool ok = OpenClipboard(nullptr);
+    opened.set_value(ok);
+    release.get_future().wait();
+    if (ok) CloseClipboard();
+  });
+  if (opened.get_future().get()) while_held();
+  release.set_value();
+  other.join();
 }
 
 }  // namespace clipboard_test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,5 +17,8 @@ bool write_text(std::string_view cp1252);
 std::optional<std::string> read_text();
 // Every format of one full walk.
 std::vector<orvek::platform::UINT> formats();
+// Runs while_held while another thread of the process holds the clipboard
+// open, then lets that thread close it.
+void with_clipboard_held_by_other_thread(const std::function<void()>& while_held);
 
 }  // namespace clipboard_test

@@ -29,6 +29,7 @@ namespace {
 using namespace orvek::platform;
 using clipboard_test::formats;
 using clipboard_test::read_text;
+using clipboard_test::with_clipboard_held_by_other_thread;
 using clipboard_test::write_text;
 
 struct Output {
@@ -171,19 +172,14 @@ TEST_F(X11Clipboard, MegabyteTextsGoBothWays) {
 
 TEST_F(X11Clipboard, OpenFailsWhileAnotherThreadHoldsIt) {
   ASSERT_TRUE(write_text("before"));
-  std::promise<void> opened, release;
-  std::thread other([&] {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    opened.set_value();
-    release.get_future().wait();
-    CloseClipboard();
+  bool held = false;
+  with_clipboard_held_by_other_thread([&] {
+    held = true;
+    EXPECT_FALSE(OpenClipboard(nullptr));
+    EXPECT_FALSE(write_text("during"));
+    EXPECT_EQ(xclip_get().text, "before") << "the busy clipboard still serves other programs";
   });
-  opened.get_future().wait();
-  EXPECT_FALSE(OpenClipboard(nullptr));
-  EXPECT_FALSE(write_text("during"));
-  EXPECT_EQ(xclip_get().text, "before") << "the busy clipboard still serves other programs";
-  release.set_value();
-  other.join();
+  ASSERT_TRUE(held) << "the other thread could not open the clipboard";
   EXPECT_EQ(read_text(), "before");
 }
 
