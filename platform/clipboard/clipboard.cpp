@@ -105,18 +105,25 @@ Clipboard& clipboard() {
   return c;
 }
 
-}  // namespace
-
-BOOL OpenClipboard(HWND /*owner*/) {
+// The operations report failure through their results only: running out of
+// memory, or an event thread that could not run, gives the failure value.
+template <typename Result, typename Body>
+Result or_failure(Result failure, Body&& body) noexcept {
   try {
-    return clipboard().take(std::this_thread::get_id()) ? TRUE : FALSE;
+    return body();
   } catch (...) {
-    return FALSE;  // out of memory, or the event thread could not run
+    return failure;
   }
 }
 
+}  // namespace
+
+BOOL OpenClipboard(HWND /*owner*/) {
+  return or_failure<BOOL>(FALSE, [] { return clipboard().take(std::this_thread::get_id()) ? TRUE : FALSE; });
+}
+
 BOOL CloseClipboard() {
-  try {
+  return or_failure<BOOL>(FALSE, [] {
     Clipboard& c = clipboard();
     if (!c.held_by_caller()) return FALSE;
     // The backend lets go of what it fetched before another thread may open.
@@ -126,23 +133,19 @@ BOOL CloseClipboard() {
     c.open = false;
     c.opener = {};
     return TRUE;
-  } catch (...) {
-    return FALSE;  // out of memory, or the event thread could not run
-  }
+  });
 }
 
 BOOL EmptyClipboard() {
-  try {
+  return or_failure<BOOL>(FALSE, [] {
     Clipboard& c = clipboard();
     if (!c.held_by_caller()) return FALSE;
     return c.backend->empty() ? TRUE : FALSE;
-  } catch (...) {
-    return FALSE;  // out of memory, or the event thread could not run
-  }
+  });
 }
 
 UINT EnumClipboardFormats(UINT format) {
-  try {
+  return or_failure<UINT>(0, [format]() -> UINT {
     Clipboard& c = clipboard();
     if (!c.held_by_caller()) return 0;
     if (format == 0) {
@@ -152,32 +155,22 @@ UINT EnumClipboardFormats(UINT format) {
     auto it = std::find(c.listed.begin(), c.listed.end(), format);
     if (it == c.listed.end() || ++it == c.listed.end()) return 0;
     return *it;
-  } catch (...) {
-    return 0;  // out of memory, or the event thread could not run
-  }
+  });
 }
 
 HANDLE GetClipboardData(UINT format) {
-  try {
+  return or_failure<HANDLE>(nullptr, [format]() -> HANDLE {
     Clipboard& c = clipboard();
     if (!c.held_by_caller() || format != CF_TEXT) return nullptr;
     return c.backend->text();
-  } catch (...) {
-    return nullptr;  // out of memory, or the event thread could not run
-  }
+  });
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE block) {
   Clipboard& c = clipboard();
   if (!c.held_by_caller() || format != CF_TEXT || !block) return nullptr;
   if (!detail::block_set_owned(block, true)) return nullptr;
-  bool taken = false;
-  try {
-    taken = c.backend->set_text(block);
-  } catch (...) {
-    taken = false;  // out of memory, or the event thread could not run
-  }
-  if (!taken) {
+  if (!or_failure(false, [&] { return c.backend->set_text(block); })) {
     // Refused: the caller keeps the block and frees it itself.
     detail::block_set_owned(block, false);
     return nullptr;

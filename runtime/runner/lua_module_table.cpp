@@ -7,6 +7,7 @@
 
 #include <lua5.4/lua.hpp>
 
+#include "lua_integers.h"
 #include "module_loader.h"
 #include "script_call.h"
 
@@ -82,12 +83,9 @@ int write_field(lua_State* L) {
     if (ref->module == nullptr) return luaL_error(L, "module '%s' is unloaded", ref->name);
     int32_t* storage = ref->module->global(key);
     if (storage == nullptr) return luaL_error(L, "module '%s' has no global %s", ref->name, key);
-    int is_integer = 0;
-    const lua_Integer value = lua_tointegerx(L, 3, &is_integer);
-    if (!is_integer || value < INT32_MIN || value > INT32_MAX) {
-        return luaL_error(L, "global %s takes an integer in the signed 32-bit range", key);
-    }
-    __atomic_store_n(storage, static_cast<int32_t>(value), __ATOMIC_RELAXED);
+    int32_t value = 0;
+    if (!lua_to_int32(L, 3, value)) return luaL_error(L, "global %s takes an integer in the signed 32-bit range", key);
+    __atomic_store_n(storage, value, __ATOMIC_RELAXED);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <lua5.4/lua.hpp>
 
 #include "graph_storage.h"
+#include "lua_integers.h"
 #include "lua_module_table.h"
 #include "module_set.h"
 #include "string_accounting.h"
@@ -21,9 +22,9 @@ ModuleSet& module_set(lua_State* L) {
 }
 
 int32_t check_int32(lua_State* L, int index) {
-    const lua_Integer value = luaL_checkinteger(L, index);
-    luaL_argcheck(L, value >= INT32_MIN && value <= INT32_MAX, index, "out of the signed 32-bit range");
-    return static_cast<int32_t>(value);
+    int32_t value = 0;
+    luaL_argexpected(L, lua_to_int32(L, index, value), index, "integer in the signed 32-bit range");
+    return value;
 }
 
 int load(lua_State* L) {

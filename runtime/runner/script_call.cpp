@@ -1,12 +1,11 @@
 #include "script_call.h"
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include <lua5.4/lua.hpp>
 
+#include "lua_integers.h"
 #include "string_accounting.h"
 
 namespace orvek {
@@ -15,26 +14,6 @@ namespace {
 
 std::string argument_problem(const FunctionEntry& row, int index, const std::string& what) {
     return std::string(row.name) + ": argument " + std::to_string(index) + " " + what;
-}
-
-bool read_integer(lua_State* L, int index, int32_t& value) {
-    lua_Integer integer = 0;
-    if (lua_isinteger(L, index)) {
-        integer = lua_tointeger(L, index);
-    } else if (lua_type(L, index) == LUA_TNUMBER) {
-        const lua_Number number = lua_tonumber(L, index);
-        if (!std::isfinite(number) || std::floor(number) != number) return false;
-        if (number < static_cast<lua_Number>(std::numeric_limits<int32_t>::min()) ||
-            number > static_cast<lua_Number>(std::numeric_limits<int32_t>::max())) {
-            return false;
-        }
-        integer = static_cast<lua_Integer>(number);
-    } else {
-        return false;
-    }
-    if (integer < std::numeric_limits<int32_t>::min() || integer > std::numeric_limits<int32_t>::max()) return false;
-    value = static_cast<int32_t>(integer);
-    return true;
 }
 
 // Strings handed to the call; whatever the module left of them is accounted
@@ -65,7 +44,7 @@ int call_function_row(lua_State* L, const FunctionEntry& row, std::string& error
         const int index = static_cast<int>(i) + 1;
         const char letter = row.parameter_types[i];
         if (letter == kParamInteger) {
-            if (!read_integer(L, index, slots[i])) {
+            if (!lua_to_int32(L, index, slots[i])) {
                 error = argument_problem(row, index, "must be an integer in the signed 32-bit range");
                 return -1;
             }

@@ -11,10 +11,7 @@
 namespace {
 
 using namespace orvek::platform;
-using clipboard_test::formats;
-using clipboard_test::read_text;
-using clipboard_test::with_clipboard_held_by_other_thread;
-using clipboard_test::write_text;
+using namespace clipboard_test;
 
 HGLOBAL block_of(const char* text) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);

@@ -27,10 +27,7 @@
 namespace {
 
 using namespace orvek::platform;
-using clipboard_test::formats;
-using clipboard_test::read_text;
-using clipboard_test::with_clipboard_held_by_other_thread;
-using clipboard_test::write_text;
+using namespace clipboard_test;
 
 struct Output {
   int status = -1;
