@@ -30,7 +30,7 @@ GraphRecord* bitmap_get(int32_t file, int32_t graph) {
 }
 
 GraphRecord* orvgfx_graph_new(int32_t file, int32_t graph, int32_t width, int32_t height) {
-    if (width < 0 || height < 0) return nullptr;
+    if (!graph_size_allowed(width, height)) return nullptr;
     try {
         auto storage = std::make_unique<GraphStorage>();
         storage->header = GraphRecord{width, height};

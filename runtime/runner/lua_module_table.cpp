@@ -17,6 +17,9 @@ namespace {
 
 const char* const kTablesKey = "orvek.module_tables";
 const char* const kRefField = "__orvek_module";
+// The metatable of the runner's module references: scripts can copy a field
+// but cannot make a userdata, so only the runner makes a value that has it.
+const char* const kRefMetatable = "orvek.module_reference";
 
 // Plain data on purpose: it lives in Lua memory and is never destroyed by C++.
 struct ModuleRef {
@@ -102,6 +105,8 @@ void push_module_table(lua_State* L, LoadedModule& module) {
     lua_newtable(L);  // the module table
     lua_newtable(L);  // its metatable
     auto* ref = static_cast<ModuleRef*>(lua_newuserdatauv(L, sizeof(ModuleRef), 0));
+    luaL_newmetatable(L, kRefMetatable);
+    lua_setmetatable(L, -2);
     ref->module = &module;
     std::snprintf(ref->name, sizeof ref->name, "%s", module.name().c_str());
     lua_pushvalue(L, -1);
@@ -123,12 +128,14 @@ namespace {
 ModuleRef* ref_of_table(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TTABLE || !lua_getmetatable(L, index)) return nullptr;
     lua_getfield(L, -1, kRefField);
-    auto* ref = static_cast<ModuleRef*>(lua_touserdata(L, -1));
+    auto* ref = static_cast<ModuleRef*>(luaL_testudata(L, -1, kRefMetatable));
     lua_pop(L, 2);
     return ref;
 }
 
 }  // namespace
+
+bool is_module_table(lua_State* L, int index) { return ref_of_table(L, index) != nullptr; }
 
 LoadedModule* module_of_table(lua_State* L, int index) {
     ModuleRef* ref = ref_of_table(L, index);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -28,7 +29,9 @@ int32_t check_int32(lua_State* L, int index) {
 }
 
 int load(lua_State* L) {
-    const char* name = luaL_checkstring(L, 1);
+    size_t length = 0;
+    const char* name = luaL_checklstring(L, 1, &length);
+    luaL_argcheck(L, std::memchr(name, '\0', length) == nullptr, 1, "a module name must not contain a NUL byte");
     char message[1024] = {0};
     LoadedModule* module = nullptr;
     try {
@@ -42,7 +45,7 @@ int load(lua_State* L) {
 }
 
 int unload(lua_State* L) {
-    luaL_checktype(L, 1, LUA_TTABLE);
+    luaL_argexpected(L, is_module_table(L, 1), 1, "module table");
     LoadedModule* module = module_of_table(L, 1);
     if (module == nullptr) return 0;  // already unloaded
     forget_module_table(L, *module);
@@ -65,6 +68,10 @@ int graph_new(lua_State* L) {
     const int32_t height = check_int32(L, 4);
     luaL_argcheck(L, width >= 0, 3, "a width is 0 or more");
     luaL_argcheck(L, height >= 0, 4, "a height is 0 or more");
+    if (!graph_size_allowed(width, height)) {
+        return luaL_error(L, "a graph of %d x %d is too large: a graph holds at most %I pixels", width, height,
+                          static_cast<lua_Integer>(kGraphPixelLimit));
+    }
     if (orvgfx_graph_new(file, graph, width, height) == nullptr) {
         return luaL_error(L, "no memory for a graph of %d x %d", width, height);
     }

@@ -1,12 +1,13 @@
 // orvek SCRIPT.lua [ARGS...]: runs a Lua script against the modules.
-// Exit status: 0 success, 1 script error, 2 string accounting violation.
+// Exit status: 0 success, 1 script error, 2 string accounting violation, or
+// the code the script gave os.exit.
 #include <cstdio>
 
 #include <lua5.4/lua.hpp>
 
 #include "lua_orvek_library.h"
 #include "module_set.h"
-#include "string_accounting.h"
+#include "run_end.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ int run_script(lua_State* L, int argc, char** argv) {
         std::fprintf(stderr, "orvek: %s\n", lua_tostring(L, -1));
         return 1;
     }
+    // The stack starts with room for a few dozen values only.
+    if (!lua_checkstack(L, argc)) {
+        std::fprintf(stderr, "orvek: too many arguments (%d) for the Lua stack\n", argc - 2);
+        return 1;
+    }
     for (int i = 2; i < argc; ++i) lua_pushstring(L, argv[i]);
     if (lua_pcall(L, argc - 2, 0, 1) != LUA_OK) {
         std::fprintf(stderr, "orvek: %s\n", lua_tostring(L, -1));
@@ -56,13 +62,11 @@ int main(int argc, char** argv) {
     }
     luaL_openlibs(L);
     orvek::open_orvek_library(L, modules);
+    orvek::replace_os_exit(L, modules);
     set_arg_table(L, argc, argv);
 
     const int status = run_script(L, argc, argv);
-    std::fflush(stdout);
-    orvek::unload_all_modules(L, modules);
-    lua_close(L);
-
+    const bool violated = orvek::end_run(L, modules);
     if (status != 0) return status;
-    return orvrtm_violations() > 0 ? 2 : 0;
+    return violated ? 2 : 0;
 }

@@ -5,7 +5,9 @@ status=$1 pattern=$2
 shift 2
 stderr_file=$(mktemp)
 trap 'rm -f "$stderr_file"' EXIT
-"$@" 2>"$stderr_file"
+# Appending, so that lines a module writes to /dev/stderr through its own
+# descriptor are not overwritten by the runner's.
+"$@" 2>>"$stderr_file"
 actual=$?
 cat "$stderr_file" >&2
 if [[ $actual -ne $status ]]; then

@@ -6,6 +6,7 @@ local cases = {
   {"globals_without_fixup", "cannot load module 'globals_without_fixup': it exports globals_without_fixup_globals_def without globals_without_fixup_globals_fixup"},
   {"unknown_dependency", "cannot load module 'unknown_dependency': it needs module 'libnothere', which the runner does not provide"},
   {"../minimal_module", "a module name is a plain file name"},
+  {"minimal_module\0junk", "a module name must not contain a NUL byte"},
 }
 for _, case in ipairs(cases) do
   local ok, err = pcall(orvek.load, case[1])
