@@ -79,20 +79,43 @@ struct Outgoing {
 // of a transfer (BadWindow); they must not end the process.  Errors of other
 // connections in the process go to whatever handler was there before.
 std::atomic<Display*> g_display{nullptr};
-XErrorHandler g_previous_handler = nullptr;
+std::atomic<XErrorHandler> g_previous_handler{nullptr};
 
 int on_x_error(Display* dpy, XErrorEvent* ev) {
-  if (dpy == g_display.load() || !g_previous_handler) return 0;
-  return g_previous_handler(dpy, ev);
+  const XErrorHandler previous = g_previous_handler.load();
+  if (dpy == g_display.load() || !previous) return 0;
+  return previous(dpy, ev);
 }
 
 // Xlib's own handler for a lost connection ends the process (from our event
 // thread, at that); for our connection the clipboard just stops working.
-XIOErrorHandler g_previous_io_handler = nullptr;
+std::atomic<XIOErrorHandler> g_previous_io_handler{nullptr};
 
 int on_x_io_error(Display* dpy) {
-  if (dpy == g_display.load() || !g_previous_io_handler) return 0;
-  return g_previous_io_handler(dpy);
+  const XIOErrorHandler previous = g_previous_io_handler.load();
+  if (dpy == g_display.load() || !previous) return 0;
+  return previous(dpy);
+}
+
+// Xlib's handlers belong to the whole process, and this code may be a module
+// that is unloaded later: the handlers that were there before go back at
+// shutdown, or the next X error of the host would jump into unmapped code.
+void install_error_handlers() {
+  const XErrorHandler previous = XSetErrorHandler(on_x_error);
+  if (previous != on_x_error) g_previous_handler.store(previous);
+  const XIOErrorHandler previous_io = XSetIOErrorHandler(on_x_io_error);
+  if (previous_io != on_x_io_error) g_previous_io_handler.store(previous_io);
+}
+
+void restore_error_handlers() {
+  // A handler installed after ours stays: it was chained to ours, but putting
+  // ours back over it would lose it for good.
+  const XErrorHandler current = XSetErrorHandler(g_previous_handler.load());
+  if (current != on_x_error) XSetErrorHandler(current);
+  const XIOErrorHandler current_io = XSetIOErrorHandler(g_previous_io_handler.load());
+  if (current_io != on_x_io_error) XSetIOErrorHandler(current_io);
+  g_previous_handler.store(nullptr);
+  g_previous_io_handler.store(nullptr);
 }
 
 class X11Backend final : public Backend {
@@ -127,6 +150,7 @@ class X11Backend final : public Backend {
     // Closing a dead connection never returns (Xlib waits for a reply that
     // cannot come): it is left, a one-time leak when the X server went away.
     if (!io_dead_) XCloseDisplay(dpy_);
+    if (handlers_installed_) restore_error_handlers();
     g_display.store(nullptr);
     if (wake_[0] >= 0) close(wake_[0]);
     if (wake_[1] >= 0) close(wake_[1]);
@@ -259,10 +283,8 @@ class X11Backend final : public Backend {
 
   bool start() {
     g_display.store(dpy_);
-    XErrorHandler prev = XSetErrorHandler(on_x_error);
-    if (prev != on_x_error) g_previous_handler = prev;
-    XIOErrorHandler prev_io = XSetIOErrorHandler(on_x_io_error);
-    if (prev_io != on_x_io_error) g_previous_io_handler = prev_io;
+    install_error_handlers();
+    handlers_installed_ = true;
     XSetIOErrorExitHandler(dpy_, &X11Backend::on_io_exit, this);
 
     const char* names[] = {"CLIPBOARD", "TARGETS", "UTF8_STRING", "TEXT", "TIMESTAMP", "MULTIPLE",
@@ -760,6 +782,7 @@ class X11Backend final : public Backend {
   Window win_ = None;
   int wake_[2] = {-1, -1};
   std::thread thread_;
+  bool handlers_installed_ = false;
   std::size_t chunk_ = 65536;
   Atom atom_clipboard_ = None, atom_targets_ = None, atom_utf8_ = None, atom_text_ = None,
        atom_timestamp_ = None, atom_multiple_ = None, atom_incr_ = None, atom_pair_ = None,
