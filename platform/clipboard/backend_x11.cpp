@@ -42,6 +42,7 @@ constexpr std::size_t kReceiveLimit = std::size_t{512} << 20;
 
 // What we serve, converted once when the text is set.
 struct Payload {
+  std::string cp1252;  // as set, for the keeper
   std::string utf8;
   std::string latin1;
   bool latin1_exact = true;
@@ -120,10 +121,12 @@ void restore_error_handlers() {
 
 class X11Backend final : public Backend {
  public:
-  static std::unique_ptr<Backend> create() {
+  // `hands_over`: at shutdown, text that no clipboard manager took goes to
+  // the keeper program.  The keeper itself does not hand over.
+  static std::unique_ptr<X11Backend> create(bool hands_over) {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) return nullptr;
-    std::unique_ptr<X11Backend> b(new (std::nothrow) X11Backend(dpy));
+    std::unique_ptr<X11Backend> b(new (std::nothrow) X11Backend(dpy, hands_over));
     if (!b) {
       XCloseDisplay(dpy);
       return nullptr;
@@ -175,6 +178,7 @@ class X11Backend final : public Backend {
     std::shared_ptr<Payload> p;
     try {
       p = std::make_shared<Payload>();
+      p->cp1252 = text;
       p->utf8 = cp1252_to_utf8(text);
       p->latin1 = cp1252_to_latin1(text);
       p->latin1_exact = cp1252_is_latin1(text);
@@ -245,6 +249,12 @@ class X11Backend final : public Backend {
     offer_.reset();
   }
 
+  // Until another program owns the clipboard or the X server is gone.
+  void wait_until_not_owner() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [&] { return !owned_mirror_.load() || thread_done_; });
+  }
+
  private:
   // What the clipboard's owner offers, looked at once per walk.
   struct Offer {
@@ -279,7 +289,10 @@ class X11Backend final : public Backend {
   }
 
 
-  explicit X11Backend(Display* dpy) : dpy_(dpy) {}
+  // The keeper is looked for now: at shutdown this code may be in the middle
+  // of being unloaded, when the dynamic loader cannot be asked anything.
+  X11Backend(Display* dpy, bool hands_over)
+      : dpy_(dpy), hands_over_(hands_over), keeper_(hands_over ? keeper_path() : std::string()) {}
 
   bool start() {
     g_display.store(dpy_);
@@ -405,7 +418,10 @@ class X11Backend final : public Backend {
         save_cap = Clock::now() + kSaveTotalTimeout;
       }
       if (saving && (save_done_ || Clock::now() >= std::min(save_deadline_, save_cap))) saving = false;
-      if (stopping && !saving) break;
+      if (stopping && !saving) {
+        hand_to_keeper_if_nobody_took_it();
+        break;
+      }
 
       if (!stopping && !active_) start_next();
       expire(Clock::now());
@@ -432,9 +448,12 @@ class X11Backend final : public Backend {
       }
     }
     fail_all();
-    std::lock_guard lock(mutex_);
-    thread_done_ = true;
-    owned_mirror_.store(false);
+    {
+      std::lock_guard lock(mutex_);
+      thread_done_ = true;
+      owned_mirror_.store(false);
+    }
+    cv_.notify_all();
   }
 
   void finish(Result r) {
@@ -515,7 +534,11 @@ class X11Backend final : public Backend {
       case SelectionClear:
         if (ev.xselectionclear.selection == atom_clipboard_ && ev.xselectionclear.window == win_) {
           owned_ = false;
-          owned_mirror_.store(false);
+          {
+            std::lock_guard lock(mutex_);
+            owned_mirror_.store(false);
+          }
+          cv_.notify_all();
         }
         break;
       case SelectionNotify:
@@ -533,6 +556,7 @@ class X11Backend final : public Backend {
     if (ev.requestor != win_) return;
     if (ev.selection == atom_manager_) {
       save_done_ = true;
+      save_accepted_ = ev.property != None;
       return;
     }
     if (ev.selection != atom_clipboard_ || phase_ != Phase::WaitNotify || !active_ ||
@@ -776,9 +800,22 @@ class X11Backend final : public Backend {
     return true;
   }
 
+  // Without a clipboard manager our text would die with us.
+  void hand_to_keeper_if_nobody_took_it() {
+    if (!hands_over_ || !owned_ || save_accepted_ || io_dead_) return;
+    std::shared_ptr<const Payload> payload;
+    {
+      std::lock_guard lock(mutex_);
+      payload = payload_;
+    }
+    if (payload) hand_to_keeper(keeper_, payload->cp1252);
+  }
+
   enum class Phase { Idle, WaitTimestamp, WaitNotify, Incr };
 
   Display* const dpy_;
+  const bool hands_over_;
+  const std::string keeper_;  // empty: no keeper to hand over to
   Window win_ = None;
   int wake_[2] = {-1, -1};
   std::thread thread_;
@@ -809,6 +846,7 @@ class X11Backend final : public Backend {
   std::vector<Outgoing> outgoing_;
   bool save_started_ = false;
   bool save_done_ = false;
+  bool save_accepted_ = false;
   Clock::time_point save_deadline_;
 
   // The opener's own.
@@ -819,6 +857,22 @@ class X11Backend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_x11_backend() { return X11Backend::create(); }
+std::unique_ptr<Backend> make_x11_backend() { return X11Backend::create(/*hands_over=*/true); }
+
+bool keep_x11_clipboard(std::string_view cp1252, const std::function<void()>& owned) {
+  block_registry_ready();
+  std::unique_ptr<X11Backend> backend = X11Backend::create(/*hands_over=*/false);
+  if (!backend) return false;
+  HGLOBAL block = block_from_text(cp1252);
+  if (!block) return false;
+  block_set_owned(block, true);
+  if (!backend->set_text(block)) {
+    block_release(block);
+    return false;
+  }
+  owned();
+  backend->wait_until_not_owner();
+  return true;
+}
 
 }  // namespace orvek::platform::detail
