@@ -13,6 +13,7 @@
 
 #include "module_loader.h"
 #include "runtime_services.h"
+#include "desktop.h"
 
 #include <X11/Xlib.h>
 
@@ -80,5 +81,8 @@ int main(int argc, char** argv) {
       return fail("the host's I/O error handler was not put back at the unload");
   }
   XCloseDisplay(dpy);
+  // Each unload handed the text to a keeper; CI runs other tests after us.
+  clipboard_test::take_clipboard_and_let_go();
+  if (clipboard_test::end_keepers() != 0) return fail("a keeper went on after losing the clipboard");
   return 0;
 }

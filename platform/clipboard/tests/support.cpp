@@ -1,23 +1,8 @@
 #include "support.h"
 
-#include <dirent.h>
-#include <limits.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <future>
-#include <gtest/gtest.h>
-#include <iterator>
 #include <thread>
-
-#include <X11/Xlib.h>
 
 namespace clipboard_test {
 
@@ -74,114 +59,6 @@ void with_clipboard_held_by_other_thread(const std::function<void()>& while_held
   if (opened.get_future().get()) while_held();
   release.set_value();
   other.join();
-}
-
-Output run(const std::string& command) {
-  Output out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.text.append(buf, n);
-  const int status = pclose(p);
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
-namespace {
-
-std::string temp_file(const std::string& bytes) {
-  char name[] = "/tmp/orvek-clip-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd >= 0) close(fd);
-  std::ofstream(name, std::ios::binary) << bytes;
-  return name;
-}
-
-Window clipboard_owner(Display* dpy) { return XGetSelectionOwner(dpy, XInternAtom(dpy, "CLIPBOARD", False)); }
-
-}  // namespace
-
-// xclip stays in the background as the owner until someone else takes it.
-// Its first process can exit before the background one owns the clipboard,
-// so the owner is watched until it changes.
-void xclip_set(const std::string& bytes, const std::string& type) {
-  Display* dpy = XOpenDisplay(nullptr);
-  ASSERT_NE(dpy, nullptr);
-  const Window before = clipboard_owner(dpy);
-  const std::string file = temp_file(bytes);
-  const std::string t = type.empty() ? "" : " -t " + type;
-  const int status = std::system(("xclip -selection clipboard" + t + " -i " + file + " >/dev/null 2>&1").c_str());
-  for (int i = 0; i < 500 && clipboard_owner(dpy) == before; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const bool changed = clipboard_owner(dpy) != before;
-  XCloseDisplay(dpy);
-  std::remove(file.c_str());
-  ASSERT_EQ(status, 0);
-  ASSERT_TRUE(changed) << "xclip never took the clipboard";
-}
-
-Output xclip_get(const std::string& type) {
-  const std::string t = type.empty() ? "" : " -t " + type;
-  return run("xclip -selection clipboard -o" + t + " 2>/dev/null");
-}
-
-namespace {
-
-std::string resolved(const std::string& path) {
-  char out[PATH_MAX];
-  return realpath(path.c_str(), out) ? std::string(out) : std::string();
-}
-
-std::string display_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-  const std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (std::size_t start = 0; start < env.size();) {
-    const std::size_t end = std::min(env.find('\0', start), env.size());
-    if (env.compare(start, 8, "DISPLAY=") == 0) return env.substr(start + 8, end - start - 8);
-    start = end + 1;
-  }
-  return {};
-}
-
-}  // namespace
-
-std::vector<pid_t> keepers_of_this_display() {
-  std::vector<pid_t> out;
-  const char* display = std::getenv("DISPLAY");
-  const std::string keeper = resolved(KEEPER_PROGRAM);
-  DIR* proc = opendir("/proc");
-  if (!display || keeper.empty() || !proc) {
-    if (proc) closedir(proc);
-    return out;
-  }
-  while (dirent* entry = readdir(proc)) {
-    char* end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (pid <= 0 || *end != '\0') continue;
-    if (resolved("/proc/" + std::string(entry->d_name) + "/exe") == keeper && display_of(pid) == display)
-      out.push_back(static_cast<pid_t>(pid));
-  }
-  closedir(proc);
-  return out;
-}
-
-std::size_t end_keepers(std::chrono::milliseconds patience) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  std::vector<pid_t> left;
-  while (!(left = keepers_of_this_display()).empty() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  for (pid_t pid : left) kill(pid, SIGKILL);
-  return left.size();
-}
-
-void take_clipboard_and_let_go() {
-  Display* dpy = XOpenDisplay(nullptr);
-  if (!dpy) return;
-  const Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
-  XSetSelectionOwner(dpy, XInternAtom(dpy, "CLIPBOARD", False), w, CurrentTime);
-  XSync(dpy, False);
-  XCloseDisplay(dpy);
 }
 
 }  // namespace clipboard_test

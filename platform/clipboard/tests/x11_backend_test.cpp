@@ -148,19 +148,10 @@ TEST_F(X11Clipboard, OwnerThatNeverAnswersGivesNoText) {
 // Xlib would end the process when the server goes; the clipboard must just
 // stop working.
 void lose_the_x_server() {
-  int fds[2];
-  if (pipe(fds) != 0) _exit(10);
-  const pid_t xvfb = fork();
-  if (xvfb == 0) {
-    dup2(fds[1], 3);
-    freopen("/dev/null", "w", stderr);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char number[16] = {};
-  if (read(fds[0], number, sizeof number - 1) <= 0) _exit(11);
-  setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), 1);
+  std::string display;
+  const pid_t xvfb = start_private_xvfb(display);
+  if (xvfb < 0) _exit(11);
+  setenv("DISPLAY", display.c_str(), 1);
   if (!write_text("antes")) _exit(12);
   if (read_text() != "antes") _exit(13);
   kill(xvfb, SIGTERM);
