@@ -11,7 +11,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "desktop.h"
@@ -30,6 +34,22 @@ std::string repeated(const std::string& piece, std::size_t times) {
   out.reserve(piece.size() * times);
   for (std::size_t i = 0; i < times; ++i) out += piece;
   return out;
+}
+
+struct ProcessPlace {
+  long group = -1, session = -1, terminal = -1;
+};
+
+// Fields 5 to 7 of /proc/PID/stat, after the parenthesised program name.
+ProcessPlace place_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ProcessPlace p;
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string state;
+  long parent;
+  fields >> state >> parent >> p.group >> p.session >> p.terminal;
+  return p;
 }
 
 class Keeper : public testing::Test {
@@ -56,7 +76,12 @@ TEST_F(Keeper, SentenceIsPastedLongAfterTheScriptEnded) {
   const std::string targets = xclip_get("TARGETS").text;
   for (const char* t : {"TARGETS", "TIMESTAMP", "UTF8_STRING", "STRING", "TEXT"})
     EXPECT_NE(targets.find(t), std::string::npos) << t << " missing from\n" << targets;
-  ASSERT_EQ(keepers_of_this_display().size(), 1u);
+  const std::vector<pid_t> keepers = keepers_of_this_display();
+  ASSERT_EQ(keepers.size(), 1u);
+  const ProcessPlace keeper = place_of(keepers[0]);
+  EXPECT_NE(keeper.session, getsid(0)) << "the keeper stayed in the script's session";
+  EXPECT_NE(keeper.group, getpgrp()) << "the keeper stayed in the script's process group";
+  EXPECT_EQ(keeper.terminal, 0) << "the keeper holds a terminal";
 
   xclip_set("otro texto");
   EXPECT_EQ(end_keepers(), 0u) << "the keeper went on after xclip took the clipboard";
@@ -92,6 +117,25 @@ TEST_F(Keeper, EndsWhenTheXServerGoesAway) {
   waitpid(xvfb, nullptr, 0);
   EXPECT_EQ(end_keepers(), 0u) << "the keeper went on without its X server";
   setenv("DISPLAY", shared_display.c_str(), 1);
+}
+
+// Installed, the modules are in <libdir>/orvek/modules/ and the keeper in
+// <libdir>/orvek/.
+TEST_F(Keeper, IsFoundBesideAnInstalledModule) {
+  const fs::path root = fs::temp_directory_path() / ("orvek-installed-" + std::to_string(getpid()));
+  const fs::path orvek_dir = root / "lib" / "orvek";
+  fs::create_directories(orvek_dir / "modules");
+  fs::copy_file(MODULE_FILE, orvek_dir / "modules" / fs::path(MODULE_FILE).filename(),
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(KEEPER_FILE, orvek_dir / "orvek-clipboard-keeper", fs::copy_options::overwrite_existing);
+  ASSERT_EQ(run_script("instalado", "ORVEK_MODULE_PATH=" + (orvek_dir / "modules").string()).status, 0);
+  const std::vector<pid_t> keepers = keepers_of_this_display();
+  ASSERT_EQ(keepers.size(), 1u);
+  EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(keepers[0]) + "/exe"), orvek_dir / "orvek-clipboard-keeper");
+  EXPECT_EQ(xclip_get().text, "instalado");
+  take_clipboard_and_let_go();
+  EXPECT_EQ(end_keepers(), 0u);
+  fs::remove_all(root);
 }
 
 // The shutdown goes on as before the keeper existed: the text is lost,

@@ -97,9 +97,13 @@ pid_t start_private_xvfb(std::string& display) {
 
 namespace {
 
-std::string resolved(const std::string& path) {
-  char out[PATH_MAX];
-  return realpath(path.c_str(), out) ? std::string(out) : std::string();
+// The file name of a process's program, from its /proc/PID/exe link.
+std::string program_name(const std::string& pid) {
+  char target[PATH_MAX];
+  const ssize_t n = readlink(("/proc/" + pid + "/exe").c_str(), target, sizeof target - 1);
+  if (n <= 0) return {};
+  const std::string path(target, static_cast<std::size_t>(n));
+  return path.substr(path.rfind('/') + 1);
 }
 
 std::string display_of(pid_t pid) {
@@ -118,9 +122,8 @@ std::string display_of(pid_t pid) {
 std::vector<pid_t> keepers_of_this_display() {
   std::vector<pid_t> out;
   const char* display = std::getenv("DISPLAY");
-  const std::string keeper = resolved(KEEPER_PROGRAM);
   DIR* proc = opendir("/proc");
-  if (!display || keeper.empty() || !proc) {
+  if (!display || !proc) {
     if (proc) closedir(proc);
     return out;
   }
@@ -128,7 +131,7 @@ std::vector<pid_t> keepers_of_this_display() {
     char* end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
     if (pid <= 0 || *end != '\0') continue;
-    if (resolved("/proc/" + std::string(entry->d_name) + "/exe") == keeper && display_of(pid) == display)
+    if (program_name(entry->d_name) == "orvek-clipboard-keeper" && display_of(pid) == display)
       out.push_back(static_cast<pid_t>(pid));
   }
   closedir(proc);

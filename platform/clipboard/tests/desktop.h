@@ -27,8 +27,10 @@ void xclip_set(const std::string& bytes, const std::string& type = "");
 // or -1 when it could not start.
 pid_t start_private_xvfb(std::string& display);
 
-// Keeper processes (build/bin/orvek-clipboard-keeper) serving this test's
-// display, found through /proc.
+// Keeper processes (orvek-clipboard-keeper, from the build tree or a copy)
+// serving this test's display, found through /proc.  Tests that touch the
+// clipboard run one at a time (RESOURCE_LOCK desktop_clipboard) on a display
+// that no other run shares (scripts/with-xvfb): these are the test's own.
 std::vector<pid_t> keepers_of_this_display();
 // Waits until no keeper serves this display (a keeper ends when another
 // program takes the clipboard), at most `patience`; kills those left.
