@@ -42,6 +42,7 @@ constexpr std::size_t kReceiveLimit = std::size_t{512} << 20;
 
 // What we serve, converted once when the text is set.
 struct Payload {
+  std::string cp1252;  // as set, for the keeper
   std::string utf8;
   std::string latin1;
   bool latin1_exact = true;
@@ -79,28 +80,53 @@ struct Outgoing {
 // of a transfer (BadWindow); they must not end the process.  Errors of other
 // connections in the process go to whatever handler was there before.
 std::atomic<Display*> g_display{nullptr};
-XErrorHandler g_previous_handler = nullptr;
+std::atomic<XErrorHandler> g_previous_handler{nullptr};
 
 int on_x_error(Display* dpy, XErrorEvent* ev) {
-  if (dpy == g_display.load() || !g_previous_handler) return 0;
-  return g_previous_handler(dpy, ev);
+  const XErrorHandler previous = g_previous_handler.load();
+  if (dpy == g_display.load() || !previous) return 0;
+  return previous(dpy, ev);
 }
 
 // Xlib's own handler for a lost connection ends the process (from our event
 // thread, at that); for our connection the clipboard just stops working.
-XIOErrorHandler g_previous_io_handler = nullptr;
+std::atomic<XIOErrorHandler> g_previous_io_handler{nullptr};
 
 int on_x_io_error(Display* dpy) {
-  if (dpy == g_display.load() || !g_previous_io_handler) return 0;
-  return g_previous_io_handler(dpy);
+  const XIOErrorHandler previous = g_previous_io_handler.load();
+  if (dpy == g_display.load() || !previous) return 0;
+  return previous(dpy);
+}
+
+// Xlib's handlers belong to the whole process, and this code may be a module
+// that is unloaded later: the handlers that were there before go back at
+// shutdown, or the next X error of the host would jump into unmapped code.
+void install_error_handlers() {
+  const XErrorHandler previous = XSetErrorHandler(on_x_error);
+  if (previous != on_x_error) g_previous_handler.store(previous);
+  const XIOErrorHandler previous_io = XSetIOErrorHandler(on_x_io_error);
+  if (previous_io != on_x_io_error) g_previous_io_handler.store(previous_io);
+}
+
+void restore_error_handlers() {
+  // A handler installed after ours stays: it was chained to ours, but putting
+  // ours back over it would lose it for good.
+  const XErrorHandler current = XSetErrorHandler(g_previous_handler.load());
+  if (current != on_x_error) XSetErrorHandler(current);
+  const XIOErrorHandler current_io = XSetIOErrorHandler(g_previous_io_handler.load());
+  if (current_io != on_x_io_error) XSetIOErrorHandler(current_io);
+  g_previous_handler.store(nullptr);
+  g_previous_io_handler.store(nullptr);
 }
 
 class X11Backend final : public Backend {
  public:
-  static std::unique_ptr<Backend> create() {
+  // `hands_over`: at shutdown, text that no clipboard manager took goes to
+  // the keeper program.  The keeper itself does not hand over.
+  static std::unique_ptr<X11Backend> create(bool hands_over) {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) return nullptr;
-    std::unique_ptr<X11Backend> b(new (std::nothrow) X11Backend(dpy));
+    std::unique_ptr<X11Backend> b(new (std::nothrow) X11Backend(dpy, hands_over));
     if (!b) {
       XCloseDisplay(dpy);
       return nullptr;
@@ -127,6 +153,7 @@ class X11Backend final : public Backend {
     // Closing a dead connection never returns (Xlib waits for a reply that
     // cannot come): it is left, a one-time leak when the X server went away.
     if (!io_dead_) XCloseDisplay(dpy_);
+    if (handlers_installed_) restore_error_handlers();
     g_display.store(nullptr);
     if (wake_[0] >= 0) close(wake_[0]);
     if (wake_[1] >= 0) close(wake_[1]);
@@ -151,6 +178,7 @@ class X11Backend final : public Backend {
     std::shared_ptr<Payload> p;
     try {
       p = std::make_shared<Payload>();
+      p->cp1252 = text;
       p->utf8 = cp1252_to_utf8(text);
       p->latin1 = cp1252_to_latin1(text);
       p->latin1_exact = cp1252_is_latin1(text);
@@ -221,6 +249,12 @@ class X11Backend final : public Backend {
     offer_.reset();
   }
 
+  // Until another program owns the clipboard or the X server is gone.
+  void wait_until_not_owner() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [&] { return !owned_mirror_.load() || thread_done_; });
+  }
+
  private:
   // What the clipboard's owner offers, looked at once per walk.
   struct Offer {
@@ -255,14 +289,15 @@ class X11Backend final : public Backend {
   }
 
 
-  explicit X11Backend(Display* dpy) : dpy_(dpy) {}
+  // The keeper is looked for now: at shutdown this code may be in the middle
+  // of being unloaded, when the dynamic loader cannot be asked anything.
+  X11Backend(Display* dpy, bool hands_over)
+      : dpy_(dpy), hands_over_(hands_over), keeper_(hands_over ? keeper_path() : std::string()) {}
 
   bool start() {
     g_display.store(dpy_);
-    XErrorHandler prev = XSetErrorHandler(on_x_error);
-    if (prev != on_x_error) g_previous_handler = prev;
-    XIOErrorHandler prev_io = XSetIOErrorHandler(on_x_io_error);
-    if (prev_io != on_x_io_error) g_previous_io_handler = prev_io;
+    install_error_handlers();
+    handlers_installed_ = true;
     XSetIOErrorExitHandler(dpy_, &X11Backend::on_io_exit, this);
 
     const char* names[] = {"CLIPBOARD", "TARGETS", "UTF8_STRING", "TEXT", "TIMESTAMP", "MULTIPLE",
@@ -383,7 +418,10 @@ class X11Backend final : public Backend {
         save_cap = Clock::now() + kSaveTotalTimeout;
       }
       if (saving && (save_done_ || Clock::now() >= std::min(save_deadline_, save_cap))) saving = false;
-      if (stopping && !saving) break;
+      if (stopping && !saving) {
+        hand_to_keeper_if_nobody_took_it();
+        break;
+      }
 
       if (!stopping && !active_) start_next();
       expire(Clock::now());
@@ -410,9 +448,12 @@ class X11Backend final : public Backend {
       }
     }
     fail_all();
-    std::lock_guard lock(mutex_);
-    thread_done_ = true;
-    owned_mirror_.store(false);
+    {
+      std::lock_guard lock(mutex_);
+      thread_done_ = true;
+      owned_mirror_.store(false);
+    }
+    cv_.notify_all();
   }
 
   void finish(Result r) {
@@ -493,7 +534,11 @@ class X11Backend final : public Backend {
       case SelectionClear:
         if (ev.xselectionclear.selection == atom_clipboard_ && ev.xselectionclear.window == win_) {
           owned_ = false;
-          owned_mirror_.store(false);
+          {
+            std::lock_guard lock(mutex_);
+            owned_mirror_.store(false);
+          }
+          cv_.notify_all();
         }
         break;
       case SelectionNotify:
@@ -511,6 +556,7 @@ class X11Backend final : public Backend {
     if (ev.requestor != win_) return;
     if (ev.selection == atom_manager_) {
       save_done_ = true;
+      save_accepted_ = ev.property != None;
       return;
     }
     if (ev.selection != atom_clipboard_ || phase_ != Phase::WaitNotify || !active_ ||
@@ -754,12 +800,26 @@ class X11Backend final : public Backend {
     return true;
   }
 
+  // Without a clipboard manager our text would die with us.
+  void hand_to_keeper_if_nobody_took_it() {
+    if (!hands_over_ || !owned_ || save_accepted_ || io_dead_) return;
+    std::shared_ptr<const Payload> payload;
+    {
+      std::lock_guard lock(mutex_);
+      payload = payload_;
+    }
+    if (payload) hand_to_keeper(keeper_, payload->cp1252);
+  }
+
   enum class Phase { Idle, WaitTimestamp, WaitNotify, Incr };
 
   Display* const dpy_;
+  const bool hands_over_;
+  const std::string keeper_;  // empty: no keeper to hand over to
   Window win_ = None;
   int wake_[2] = {-1, -1};
   std::thread thread_;
+  bool handlers_installed_ = false;
   std::size_t chunk_ = 65536;
   Atom atom_clipboard_ = None, atom_targets_ = None, atom_utf8_ = None, atom_text_ = None,
        atom_timestamp_ = None, atom_multiple_ = None, atom_incr_ = None, atom_pair_ = None,
@@ -786,6 +846,7 @@ class X11Backend final : public Backend {
   std::vector<Outgoing> outgoing_;
   bool save_started_ = false;
   bool save_done_ = false;
+  bool save_accepted_ = false;
   Clock::time_point save_deadline_;
 
   // The opener's own.
@@ -796,6 +857,22 @@ class X11Backend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_x11_backend() { return X11Backend::create(); }
+std::unique_ptr<Backend> make_x11_backend() { return X11Backend::create(/*hands_over=*/true); }
+
+bool keep_x11_clipboard(std::string_view cp1252, const std::function<void()>& owned) {
+  block_registry_ready();
+  std::unique_ptr<X11Backend> backend = X11Backend::create(/*hands_over=*/false);
+  if (!backend) return false;
+  HGLOBAL block = block_from_text(cp1252);
+  if (!block) return false;
+  block_set_owned(block, true);
+  if (!backend->set_text(block)) {
+    block_release(block);
+    return false;
+  }
+  owned();
+  backend->wait_until_not_owner();
+  return true;
+}
 
 }  // namespace orvek::platform::detail

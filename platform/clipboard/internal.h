@@ -1,6 +1,7 @@
 // Shared by the clipboard front end, the global-memory blocks and the backends.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,20 @@ class Backend {
 std::unique_ptr<Backend> make_memory_backend();
 // Null when no display can be opened.
 std::unique_ptr<Backend> make_x11_backend();
+
+// The keeper program beside this code's own file: in an installed tree
+// (<libdir>/orvek/modules/ beside <libdir>/orvek/orvek-clipboard-keeper) or in
+// the build tree (build/modules/ beside build/bin/).  Empty when there is none.
+// Not while a library is being unloaded: it takes the dynamic loader's lock.
+std::string keeper_path();
+// Starts the keeper at `keeper`, hands it the Windows-1252 text and waits
+// until it owns the clipboard.  False when it cannot be started or never took
+// the clipboard; nothing is printed.
+bool hand_to_keeper(const std::string& keeper, std::string_view cp1252);
+// The keeper's side: owns the clipboard with the Windows-1252 text, calls
+// `owned` once it does, and returns when another program takes the clipboard
+// or the X server goes away.  False when the clipboard could not be taken.
+bool keep_x11_clipboard(std::string_view cp1252, const std::function<void()>& owned);
 
 // Number for a format of another program, named by its X11 target name;
 // the same name gets the same number for the life of the process.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop.h"
 #include "platform/clipboard/clipboard.h"
 
 namespace clipboard_test {

@@ -29,57 +29,6 @@ namespace {
 using namespace orvek::platform;
 using namespace clipboard_test;
 
-struct Output {
-  int status = -1;
-  std::string text;
-};
-
-Output run(const std::string& command) {
-  Output out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.text.append(buf, n);
-  const int status = pclose(p);
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
-std::string temp_file(const std::string& bytes) {
-  char name[] = "/tmp/orvek-clip-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd >= 0) close(fd);
-  std::ofstream(name, std::ios::binary) << bytes;
-  return name;
-}
-
-Window clipboard_owner(Display* dpy) { return XGetSelectionOwner(dpy, XInternAtom(dpy, "CLIPBOARD", False)); }
-
-// xclip stays in the background as the owner until someone else takes it.
-// Its first process can exit before the background one owns the clipboard,
-// so the owner is watched until it changes.
-void xclip_set(const std::string& bytes, const std::string& type = "") {
-  Display* dpy = XOpenDisplay(nullptr);
-  ASSERT_NE(dpy, nullptr);
-  const Window before = clipboard_owner(dpy);
-  const std::string file = temp_file(bytes);
-  const std::string t = type.empty() ? "" : " -t " + type;
-  const int status = std::system(("xclip -selection clipboard" + t + " -i " + file + " >/dev/null 2>&1").c_str());
-  for (int i = 0; i < 500 && clipboard_owner(dpy) == before; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const bool changed = clipboard_owner(dpy) != before;
-  XCloseDisplay(dpy);
-  std::remove(file.c_str());
-  ASSERT_EQ(status, 0);
-  ASSERT_TRUE(changed) << "xclip never took the clipboard";
-}
-
-Output xclip_get(const std::string& type = "") {
-  const std::string t = type.empty() ? "" : " -t " + type;
-  return run("xclip -selection clipboard -o" + t + " 2>/dev/null");
-}
-
 // Some Windows-1252 text of every byte but NUL, `size` bytes long.
 std::string big_cp1252(std::size_t size) {
   std::string s(size, ' ');
@@ -93,11 +42,12 @@ class X11Clipboard : public testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
   }
   void TearDown() override {
-    // Taking the clipboard ends any xclip left serving it.
+    // Taking the clipboard ends any xclip or keeper left serving it.
     if (OpenClipboard(nullptr)) {
       EmptyClipboard();
       CloseClipboard();
     }
+    EXPECT_EQ(end_keepers(), 0u) << "a keeper went on after losing the clipboard";
   }
 };
 
@@ -198,19 +148,10 @@ TEST_F(X11Clipboard, OwnerThatNeverAnswersGivesNoText) {
 // Xlib would end the process when the server goes; the clipboard must just
 // stop working.
 void lose_the_x_server() {
-  int fds[2];
-  if (pipe(fds) != 0) _exit(10);
-  const pid_t xvfb = fork();
-  if (xvfb == 0) {
-    dup2(fds[1], 3);
-    freopen("/dev/null", "w", stderr);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char number[16] = {};
-  if (read(fds[0], number, sizeof number - 1) <= 0) _exit(11);
-  setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), 1);
+  std::string display;
+  const pid_t xvfb = start_private_xvfb(display);
+  if (xvfb < 0) _exit(11);
+  setenv("DISPLAY", display.c_str(), 1);
   if (!write_text("antes")) _exit(12);
   if (read_text() != "antes") _exit(13);
   kill(xvfb, SIGTERM);
@@ -321,16 +262,22 @@ class ClipboardManager {
   std::thread thread_;
 };
 
-TEST_F(X11Clipboard, TextOutlivesItsProcessThroughTheClipboardManager) {
+TEST_F(X11Clipboard, TextOutlivesItsProcessThroughTheClipboardManagerOrTheKeeper) {
   {
     ClipboardManager manager;
     ASSERT_TRUE(manager.ready());
     ASSERT_EQ(std::system(EXIT_WRITER " 'adi\xf3s'"), 0);
     EXPECT_EQ(manager.saves(), 1);
+    EXPECT_TRUE(keepers_of_this_display().empty()) << "the manager took the text, yet a keeper was started";
     EXPECT_EQ(xclip_get().text, "adiós") << "the text went with its process";
   }
-  // Without a manager the writer still exits, and its text goes with it.
-  ASSERT_EQ(std::system(EXIT_WRITER " 'gone'"), 0);
+  // Without a manager our keeper takes the text over, and lets go of it as
+  // soon as another program takes the clipboard.
+  ASSERT_EQ(std::system(EXIT_WRITER " 'sigue aqu\xed'"), 0);
+  EXPECT_EQ(keepers_of_this_display().size(), 1u);
+  EXPECT_EQ(xclip_get().text, "sigue aquí") << "the text went with its process";
+  take_clipboard_and_let_go();
+  EXPECT_EQ(end_keepers(), 0u) << "the keeper went on after losing the clipboard";
   EXPECT_NE(xclip_get().status, 0);
 }
 
