@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 
 #include "handles/handle_registry.h"
@@ -25,14 +27,23 @@ int32_t truncated(double value) {
     return static_cast<int32_t>(std::trunc(value));
 }
 
+// OpenCV tries every backend in turn for a name it cannot open, and each one
+// complains on stderr. FFmpeg reads video files and numbered image sequences
+// ("frame_%03d.png") alike; V4L2 is the camera backend here, and a device
+// that does not exist is an ordinary outcome, reported by the result alone.
+bool open_capture(cv::VideoCapture& capture, const std::string& file, int32_t index) {
+    if (!file.empty()) return capture.open(file, cv::CAP_FFMPEG);
+    std::error_code error;
+    if (index >= 0 && !std::filesystem::exists("/dev/video" + std::to_string(index), error)) return false;
+    return capture.open(index, cv::CAP_V4L2);
+}
+
 }  // namespace
 
 std::variant<std::shared_ptr<Camera>, int32_t> Camera::open(int32_t index) {
     auto camera = std::make_shared<Camera>();
     camera->file_ = camera_file(index);
-    const bool opened =
-        camera->file_.empty() ? camera->capture_.open(index) : camera->capture_.open(camera->file_);
-    if (!opened || !camera->capture_.isOpened()) return kNoCamera;
+    if (!open_capture(camera->capture_, camera->file_, index) || !camera->capture_.isOpened()) return kNoCamera;
     if (!camera->read_frame()) return kNoFirstFrame;
     camera->file_size_ = camera->raw_.size();
     return camera;
@@ -57,7 +68,7 @@ bool Camera::read_frame() {
     if (file_.empty()) return false;
     // The end of the file: start it over, as a camera that never runs dry.
     // Reopening works for every backend, where seeking back does not.
-    if (!capture_.open(file_)) return false;
+    if (!open_capture(capture_, file_, 0)) return false;
     return capture_.read(raw_) && !raw_.empty();
 }
 
