@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -19,9 +20,11 @@ namespace orvekcv {
 namespace {
 
 // How long the loop waits before asking again a camera that gave no frame:
-// short enough to keep up with a camera that comes back, long enough not to
-// spin a core on one that does not.
-constexpr Uint32 kNoFrameWaitMs = 20;
+// short at first, to keep up with a camera that comes back at once, then
+// doubling up to the longest wait, so that a camera gone for good costs
+// neither a core nor a flood of decoder complaints on stderr.
+constexpr Uint32 kFirstNoFrameWaitMs = 20;
+constexpr Uint32 kLongestNoFrameWaitMs = 640;
 
 void say(const char* line) {
     std::puts(line);
@@ -112,13 +115,12 @@ bool hold_new_image(int32_t width, int32_t height, Held<cv::Mat>& held) {
     return held.object != nullptr;
 }
 
+enum class PassEnd { NoFrame, NoFace, Face };
+
 // One pass: a frame, a following or detection step, and the centre of the
-// face when there is one. True when the pass ended with a face.
-bool run_pass(CameraThreadState& s) {
-    if (!s.capture.object->take_mirrored_frame(*s.frame.object)) {
-        SDL_Delay(kNoFrameWaitMs);
-        return false;
-    }
+// face when there is one.
+PassEnd run_pass(CameraThreadState& s) {
+    if (!s.capture.object->take_mirrored_frame(*s.frame.object)) return PassEnd::NoFrame;
     s.passes.fetch_add(1, std::memory_order_relaxed);
     TrackerRecord& tracker = *s.tracker.object;
     RectRecord& face = *s.face.object;
@@ -129,12 +131,12 @@ bool run_pass(CameraThreadState& s) {
     }
     if (is_empty_rect(face)) {
         tracker.tracking = 0;
-        return false;
+        return PassEnd::NoFace;
     }
     s.frame.object->copyTo(*s.previous.object);
     store_global(ScriptGlobal::CameraX, rect_center(face.x, face.width));
     store_global(ScriptGlobal::CameraY, rect_center(face.y, face.height));
-    return true;
+    return PassEnd::Face;
 }
 
 // The thread's function, as SDL_CreateThread takes it. A non-null `flag`
@@ -144,16 +146,22 @@ int camera_loop(void* flag) {
     CameraThreadState& s = state();
     std::printf("track %d,IMAGEN %d, cara %d \n", s.tracker.handle, s.frame.handle, s.face.handle);
     std::fflush(stdout);
+    Uint32 wait = kFirstNoFrameWaitMs;
     while (!s.stop_requested.load()) {
-        bool found_face = false;
+        PassEnd end = PassEnd::NoFrame;
         try {
-            found_face = run_pass(s);
+            end = run_pass(s);
         } catch (...) {
             // Nothing may escape a thread; an OpenCV failure on one frame is
             // no reason to stop following on the next.
-            SDL_Delay(kNoFrameWaitMs);
         }
-        if (found_face && flag != nullptr) break;
+        if (end == PassEnd::Face && flag != nullptr) break;
+        if (end == PassEnd::NoFrame) {
+            SDL_Delay(wait);
+            wait = std::min(wait * 2, kLongestNoFrameWaitMs);
+        } else {
+            wait = kFirstNoFrameWaitMs;
+        }
     }
     say("thread end code. ");
     return 0;

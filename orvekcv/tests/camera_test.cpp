@@ -1,5 +1,8 @@
 // Cameras, on file-backed stand-ins made of the sample video and of image
 // sequences, checked against OpenCV reading the same files.
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 
@@ -110,6 +113,19 @@ TEST_F(CameraTest, ImageSequenceStartsOverAtItsEnd) {
                   static_cast<int32_t>(c[2]) * 65536 + static_cast<int32_t>(c[1]) * 256 + static_cast<int32_t>(c[0]))
             << "expected frame " << expected;
     }
+}
+
+// Unloading the module while its camera thread runs stops the thread before
+// the registry and the globals it uses go away.
+TEST_F(CameraTest, UnloadingStopsARunningCameraThread) {
+    ::setenv("ORVEK_CAMERA_5", kMegamind.c_str(), 1);
+    const std::string path = module_->path();
+    ASSERT_EQ(call_with_string("CVINITCAMERATHREAD", {5, 320, 240, 0}, 3, kFaceCascade), 1);
+    int32_t* camera_x = module_->global("CAMERA_X");
+    ASSERT_NE(camera_x, nullptr);
+    EXPECT_GT(std::atomic_ref<int32_t>(*camera_x).load(), 0);
+    module_.reset();
+    EXPECT_EQ(::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 }  // namespace

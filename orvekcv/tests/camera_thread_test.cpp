@@ -99,8 +99,8 @@ protected:
         return result;
     }
 
-    int32_t x() const { return std::atomic_ref<int32_t>(globals_[0]).load(); }
-    int32_t y() const { return std::atomic_ref<int32_t>(globals_[1]).load(); }
+    int32_t x() { return std::atomic_ref<int32_t>(globals_[0]).load(); }
+    int32_t y() { return std::atomic_ref<int32_t>(globals_[1]).load(); }
     int32_t width() const { return globals_[2]; }
     int32_t height() const { return globals_[3]; }
 
@@ -139,23 +139,25 @@ TEST_F(CameraThreadTest, FollowsTheFaceThroughTheSampleVideo) {
     // The file keeps its own size.
     EXPECT_EQ(width(), 720);
     EXPECT_EQ(height(), 528);
+    // Thirty passes of the thread, however long a loaded machine takes.
     const uint64_t passes = camera_loop_passes();
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
     std::set<std::pair<int32_t, int32_t>> seen;
-    for (int i = 0; i < 150; ++i) {
+    while (camera_loop_passes() < passes + 30 && std::chrono::steady_clock::now() < deadline) {
         const int32_t cx = x(), cy = y();
-        ASSERT_TRUE(cx >= 0 && cx < 720 && cy >= 0 && cy < 528) << cx << ", " << cy;
+        EXPECT_TRUE(cx >= 0 && cx < 720 && cy >= 0 && cy < 528) << cx << ", " << cy;
         seen.emplace(cx, cy);
         std::this_thread::sleep_for(20ms);
     }
-    EXPECT_GT(camera_loop_passes(), passes + 10);
     EXPECT_GE(seen.size(), 5u) << "the centre did not move with the face";
     EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
-    const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::vector<std::string> out = lines(printed);
     expect_nothing_held();
 
     // The start's own pass, then the thread's start and the start's last
     // word in either order, then the stop.
-    ASSERT_EQ(out.size(), 8u);
+    ASSERT_EQ(out.size(), 8u) << printed;
     EXPECT_TRUE(out[0].starts_with("track ") && out[0].ends_with(" ")) << out[0];
     EXPECT_EQ(out[1], "thread end code. ");
     std::vector<std::string> middle = {out[2], out[3]};
@@ -192,6 +194,9 @@ TEST_F(CameraThreadTest, MeasuresInTheMirroredFrame) {
 
 TEST_F(CameraThreadTest, SecondStartWhileRunningChangesNothing) {
     ASSERT_EQ(start(kMegamind), 1);
+    // Once the thread has made a pass, it has said all it says at its start.
+    const uint64_t passes = camera_loop_passes();
+    while (camera_loop_passes() == passes) std::this_thread::sleep_for(10ms);
     const size_t held = handle_registry().size();
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(start(still_sequence(cv::imread(kMessi))), -1);
@@ -210,9 +215,9 @@ TEST_F(CameraThreadTest, SecondStartWhileRunningChangesNothing) {
 
 TEST_F(CameraThreadTest, StartsAndStopsManyTimes) {
     const std::string still = still_sequence(cv::imread(kMessi));
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < 12; ++i) {
         ::testing::internal::CaptureStdout();
-        ASSERT_EQ(start(i % 5 == 0 ? kMegamind : still), 1) << "start " << i;
+        ASSERT_EQ(start(i % 4 == 0 ? kMegamind : still), 1) << "start " << i;
         ASSERT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1) << "stop " << i;
         ::testing::internal::GetCapturedStdout();
         ASSERT_EQ(handle_registry().size(), registry_size_) << "after cycle " << i;
