@@ -49,7 +49,7 @@ local function box(image, rect)
 end
 
 local saved = 0
-for pass = 1, 120 do
+for pass = 1, 80 do
   cv.CVCAMERAGETFRAME(camera, frame)
   if cv.CVTRACKERISTRACKING(tracker) == 1 then
     cv.CVTRACKERTRACKPATTERN(tracker, frame, previous, face)
@@ -58,7 +58,7 @@ for pass = 1, 120 do
   end
   if cv.CVRECTISVALID(face) == 1 then
     cv.CVIMAGECOPY(frame, previous)
-    if pass % 30 == 0 then
+    if pass % 20 == 0 then
       box(frame, face)
       saved = saved + 1
       local file = ("%s/face_%d.jpg"):format(folder, saved)
