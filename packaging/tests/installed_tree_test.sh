@@ -11,7 +11,7 @@ expect_files "$prefix" bin/orvek \
   "$libdir"/orvek/orvek-clipboard-keeper \
   include/orvek/module_descriptor.h include/orvek/runtime_services.h include/orvek/global_access.h \
   "$libdir"/cmake/Orvek/OrvekConfig.cmake "$libdir"/pkgconfig/orvek-module.pc \
-  share/orvek/examples/demo.lua share/orvek/examples/messi5.jpg share/man/man1/orvek.1.gz
+  share/orvek/examples/demo.lua share/orvek/examples/messi5.jpg share/orvek/examples/Megamind.avi share/man/man1/orvek.1.gz
 # Whatever the build tree holds of modules and programs is installed too.
 for module in "$build_dir"/modules/*.so; do
   expect_files "$prefix" "$libdir/orvek/modules/$(basename "$module")"
