@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+namespace valuepad {
+
+// The window's positions and sizes are designed at 96 pixels per inch.
+constexpr int DesignPixelsPerInch = 96;
+
+// The logical resolution of the primary screen.
+int ScreenPixelsPerInch();
+
+// A design-time length in pixels at the screen's resolution.
+int ScaleToScreen(int DesignPixels);
+
+// The calculator look: the nearest face the system has to an 8-point bold
+// "MS Sans Serif", in the system's window-text colour.
+void SetDefaultFont(QWidget& Control);
+
+}  // namespace valuepad
