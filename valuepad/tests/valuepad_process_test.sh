@@ -10,6 +10,9 @@ locale_dir=$3
 result_name=qebodlgs-valuepad-output.do
 # scripts/test runs the widget tests offscreen; this one needs the X server.
 export QT_QPA_PLATFORM=xcb
+# libxkbcommon-x11 strndup()s a keymap name from a buffer that holds no NUL
+# after it, which strndup allows but strict_string_checks reports.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:strict_string_checks=0
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 passed=0
@@ -22,6 +25,18 @@ cancel_key=(104 46)
 
 fail() { echo "FAIL: $case_name: $*"; failed=$((failed + 1)); }
 
+# The visible window of valuepad whose title matches $1, waited for while
+# valuepad runs, 30 s at most.
+wait_for_window() {
+  local found
+  for _ in $(seq 1 300); do
+    found=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1)
+    [[ -n "$found" ]] && { echo "$found"; return; }
+    kill -0 "$pid" 2>/dev/null || return
+    sleep 0.1
+  done
+}
+
 # Starts valuepad in the folder $1 (removed first when remove_folder is set)
 # under the command prefix that follows, and waits for its calculator window.
 start() {
@@ -29,10 +44,10 @@ start() {
   shift
   (cd "$folder" && { [[ -z ${remove_folder:-} ]] || rmdir "$folder"; } && exec env "$@" "$valuepad") &
   pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^Calculator$' | head -1)
+  window=$(wait_for_window '^Calculator$')
   if [[ -z "$window" ]]; then
     echo "no calculator window: $case_name"
-    kill "$pid"
+    kill "$pid" 2>/dev/null
     return 1
   fi
   xdotool windowfocus --sync "$window"
@@ -107,7 +122,7 @@ expect_write_failure() {
   start "$folder" "$@"
   click "${ok_key[@]}"
   local box
-  box=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^qebodialogs - calculator$' | head -1)
+  box=$(wait_for_window '^qebodialogs - calculator$')
   if [[ -z "$box" ]]; then
     fail "no message box"
   else
