@@ -127,8 +127,9 @@ expect_write_failure() {
     fail "no message box"
   else
     local shown
-    shown=$(xdotool search --onlyvisible --pid "$pid" --name '' | wc -l)
-    [[ $shown == 1 ]] || fail "$shown windows visible besides the message box"
+    # The main window bears the same title and must not be among them.
+    shown=$(xdotool search --onlyvisible --name '^qebodialogs - calculator$' | wc -l)
+    [[ $shown == 1 ]] || fail "$shown windows titled like the message box"
     xdotool windowfocus --sync "$box" key Return
   fi
   finish 217 "" "$folder"
