@@ -20,11 +20,6 @@ constexpr const char* LicenceNotice =
     "version 3 of the License, or (at your option) any later version. It comes WITHOUT ANY\r\n"
     "WARRANTY; see the GNU General Public License for more details.";
 
-QRect DesignRect(int Left, int Top, int Width, int Height) {
-  return QRect(ScaleToScreen(Left), ScaleToScreen(Top), ScaleToScreen(Width),
-               ScaleToScreen(Height));
-}
-
 }  // namespace
 
 TForm1::TForm1() {

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <map>
 #include <set>
@@ -95,11 +96,6 @@ const std::map<QString, GlyphShape>& GlyphTable() {
   return Table;
 }
 
-QRect Scaled(int Left, int Top, int Width, int Height) {
-  return QRect(ScaleToScreen(Left), ScaleToScreen(Top), ScaleToScreen(Width),
-               ScaleToScreen(Height));
-}
-
 QString DisplayOf(const TCalculatorForm& Form) { return Form.FDisplayLabel->text(); }
 
 }  // namespace
@@ -117,7 +113,7 @@ class KeypadTest : public QObject {
       TCalcButton* Button = ButtonOfKind(Panel, Expected.Kind);
       const QByteArray Name = QByteArray::number(Expected.Kind);
       QVERIFY2(Button, Name);
-      QCOMPARE(Button->geometry(), Scaled(Expected.Left, Expected.Top, Expected.Width, 22));
+      QCOMPARE(Button->geometry(), DesignRect(Expected.Left, Expected.Top, Expected.Width, 22));
       const int ExpectedTag =
           Expected.TagChar < 0 ? -1 : int(std::string_view(ButtonChars).find(char(Expected.TagChar)));
       QCOMPARE(Button->Tag(), ExpectedTag);
@@ -160,8 +156,8 @@ class KeypadTest : public QObject {
 
   void MemoryIndicatorShowsTheMemory() {
     TCalculatorPanel Panel(nullptr, clNormal);
-    QCOMPARE(Panel.FMemoryPanel->geometry(), Scaled(6, 7, 34, 20));
-    QCOMPARE(Panel.FMemoryLabel->geometry(), Scaled(3, 3, 26, 14));
+    QCOMPARE(Panel.FMemoryPanel->geometry(), DesignRect(6, 7, 34, 20));
+    QCOMPARE(Panel.FMemoryLabel->geometry(), DesignRect(3, 3, 26, 14));
     QVERIFY(!Panel.FMemoryLabel->font().bold());
     QCOMPARE(Panel.FMemoryLabel->text(), QString());
     ButtonOfKind(Panel, cbNum5)->click();
@@ -178,9 +174,12 @@ class KeypadTest : public QObject {
     QCOMPARE(Form.windowTitle(), QString("Calculator"));
     QVERIFY(Form.font().bold());
     QCOMPARE(Form.font().pointSize(), 8);
-    QCOMPARE(Form.FDisplayPanel->geometry(), Scaled(6, 6, 230, 23));
-    QCOMPARE(Form.FDisplayLabel->geometry(), Scaled(5, 2, 217, 15));
+    QCOMPARE(Form.FDisplayPanel->geometry(), DesignRect(6, 6, 230, 23));
+    QCOMPARE(Form.FDisplayLabel->geometry(), DesignRect(5, 2, 217, 15));
     QCOMPARE(DisplayOf(Form), QString("0"));
+    const QSize Screen = QGuiApplication::primaryScreen()->size();
+    QCOMPARE(Form.pos(), QPoint(Screen.width() / 2 - Form.width() / 2,
+                                Screen.height() / 2 - Form.height() / 2));
     // The keypad sits at the bottom of the main panel at its own height.
     const QRect Keypad = Form.FCalcPanel->geometry();
     QCOMPARE(Keypad.height(), ScaleToScreen(129));

@@ -1,9 +1,7 @@
 #include "window/calculator_form.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <memory>
 
 #include "dialog/value_pad.h"
@@ -16,11 +14,6 @@ namespace {
 
 constexpr int ClientWidth = 242;
 constexpr int ClientHeight = 159;
-
-QRect DesignRect(int Left, int Top, int Width, int Height) {
-  return QRect(ScaleToScreen(Left), ScaleToScreen(Top), ScaleToScreen(Width),
-               ScaleToScreen(Height));
-}
 
 }  // namespace
 
@@ -36,6 +29,7 @@ void TCalculatorForm::InitForm(TCalculatorLayout Layout) {
   setWindowTitle(tr("Calculator"));
   setFixedSize(ScaleToScreen(ClientWidth), ScaleToScreen(ClientHeight));
   SetDefaultFont(*this);
+  CentreOnScreen(*this);
 
   FMainPanel = new QFrame(this);
   FMainPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -114,11 +108,7 @@ TCalculatorForm* CreateCalculatorForm(QObject* Owner, TCalculatorLayout /*Layout
   Form->SetHelpContext(HelpContext);
   if (ScreenPixelsPerInch() != DesignPixelsPerInch) {
     SetDefaultFont(*Form);
-    if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
-      const QSize ScreenSize = Screen->size();
-      Form->move(ScreenSize.width() / 2 - Form->width() / 2,
-                 ScreenSize.height() / 2 - Form->height() / 2);
-    }
+    CentreOnScreen(*Form);
   }
   return Form.release();
 }

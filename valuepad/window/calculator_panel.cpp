@@ -50,11 +50,6 @@ QString CaptionOf(TCalcBtnKind Kind, char DecimalSeparator) {
   return {};
 }
 
-QRect DesignRect(int Left, int Top, int Width, int Height) {
-  return QRect(ScaleToScreen(Left), ScaleToScreen(Top), ScaleToScreen(Width),
-               ScaleToScreen(Height));
-}
-
 }  // namespace
 
 TCalculatorPanel::TCalculatorPanel(QWidget* Owner, TCalculatorLayout /*Layout*/)

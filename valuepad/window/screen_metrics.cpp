@@ -20,6 +20,19 @@ int ScaleToScreen(int DesignPixels) {
                                       DesignPixelsPerInch));
 }
 
+QRect DesignRect(int Left, int Top, int Width, int Height) {
+  return QRect(ScaleToScreen(Left), ScaleToScreen(Top), ScaleToScreen(Width),
+               ScaleToScreen(Height));
+}
+
+void CentreOnScreen(QWidget& Window) {
+  const QScreen* Screen = QGuiApplication::primaryScreen();
+  if (!Screen) return;
+  const QSize ScreenSize = Screen->size();
+  Window.move(ScreenSize.width() / 2 - Window.width() / 2,
+              ScreenSize.height() / 2 - Window.height() / 2);
+}
+
 void SetDefaultFont(QWidget& Control) {
   QFont Font(QStringLiteral("MS Sans Serif"));
   // Debian has no such face; the hint lets fontconfig pick its sans serif.
