@@ -98,6 +98,12 @@ start "$work"
 click "${ok_key[@]}"
 finish 0 " 0 \r \n" "$work"
 
+case_name="a display of -0 writes 0"
+start "$work"
+xdotool type --delay 40 '_'
+click "${ok_key[@]}"
+finish 0 " 0 \r \n" "$work"
+
 case_name="a negative result keeps its sign"
 start "$work"
 xdotool type --delay 40 '5_'
