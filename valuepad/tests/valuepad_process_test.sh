@@ -4,9 +4,9 @@
 # Usage: valuepad_process_test.sh VALUEPAD SEND_CLOSE_COMMAND LOCALE_DIR
 set -uo pipefail
 
-valuepad=$1
-send_close_command=$2
-locale_dir=$3
+valuepad=$(realpath "$1")
+send_close_command=$(realpath "$2")
+locale_dir=$(realpath -m "$3")
 result_name=qebodlgs-valuepad-output.do
 # scripts/test runs the widget tests offscreen; this one needs the X server.
 export QT_QPA_PLATFORM=xcb
