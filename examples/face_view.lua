@@ -11,6 +11,7 @@ if arg[1] ~= nil and seconds == nil then
 end
 
 local cv = orvek.load("orvekcv")
+local face_steps = dofile((arg[0]:match("^(.*)/") or ".") .. "/face_steps.lua")
 local cascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml"
 local graph = 1
 local green = 0x00FF00
@@ -24,56 +25,27 @@ local function now()
 end
 
 local camera = cv.CVCAMERANEW(0)
-if camera < 0 then
+if camera <= 0 then
   error(("no camera 0 (CVCAMERANEW gave %d); ORVEK_CAMERA_0 can name a video file"):format(camera))
 end
 cv.CVCAMERASETSIZE(camera, 320, 240)
 local width, height = cv.CVCAMERAGETWIDTH(camera), cv.CVCAMERAGETHEIGHT(camera)
 local tracker = cv.CVTRACKERNEW(cascade)
-if tracker < 0 then error(("cannot read the face cascade %s (CVTRACKERNEW gave %d)"):format(cascade, tracker)) end
+if tracker <= 0 then error(("cannot read the face cascade %s (CVTRACKERNEW gave %d)"):format(cascade, tracker)) end
 
 local frame = cv.CVIMAGECOLORNEW(width, height)
 local previous = cv.CVIMAGECOLORNEW(width, height)
 local face = cv.CVRECTNEW(-1, -1, -1, -1)
 orvek.graph_new(0, graph, width, height)
 
--- A frame two pixels wide around the rectangle, clipped to the image by
--- CVIMAGESETPIXEL itself.
-local function draw_rectangle(image, rect, color)
-  local x0, y0 = cv.CVRECTGETX(rect), cv.CVRECTGETY(rect)
-  local x1, y1 = x0 + cv.CVRECTGETWIDTH(rect) - 1, y0 + cv.CVRECTGETHEIGHT(rect) - 1
-  for line = 0, 1 do
-    for x = x0, x1 do
-      cv.CVIMAGESETPIXEL(image, x, y0 + line, color)
-      cv.CVIMAGESETPIXEL(image, x, y1 - line, color)
-    end
-    for y = y0, y1 do
-      cv.CVIMAGESETPIXEL(image, x0 + line, y, color)
-      cv.CVIMAGESETPIXEL(image, x1 - line, y, color)
-    end
-  end
-end
-
 print(("camera 0: %d x %d"):format(width, height))
 local start = now()
 local frames, faces = 0, 0
 local window = true
 while seconds == nil or now() - start < seconds do
-  -- The pass of the module's own camera thread: follow while the match
-  -- holds, detect again after a lost one.
-  cv.CVCAMERAGETFRAME(camera, frame)
-  if cv.CVTRACKERISTRACKING(tracker) == 1 then
-    cv.CVTRACKERTRACKPATTERN(tracker, frame, previous, face)
-  else
-    cv.CVTRACKERFINDPATTERN(tracker, frame, face)
-  end
-  if cv.CVRECTISVALID(face) == 1 then
-    -- The next template comes from the frame before the rectangle is drawn.
-    cv.CVIMAGECOPY(frame, previous)
-    draw_rectangle(frame, face, green)
+  if face_steps.pass(cv, camera, tracker, frame, previous, face) then
+    face_steps.box(cv, frame, face, green, 2)  -- after the pass took its copy for the next template
     faces = faces + 1
-  else
-    cv.CVTRACKERRESTART(tracker)
   end
   cv.CVIMAGETOGRAPH(frame, graph)
   frames = frames + 1
