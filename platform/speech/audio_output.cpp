@@ -32,12 +32,13 @@ public:
             std::fclose(file);
             return;
         }
+        const long end = static_cast<long>(kWavHeaderSize + data_bytes);
         data_bytes += static_cast<uint32_t>(samples.size() * 2);
         const std::string header = wav_header(rate, data_bytes);
-        std::fseek(file, 0, SEEK_END);
-        std::fwrite(samples.data(), 2, samples.size(), file);
         std::fseek(file, 0, SEEK_SET);
         std::fwrite(header.data(), 1, header.size(), file);
+        std::fseek(file, end, SEEK_SET);
+        std::fwrite(samples.data(), 2, samples.size(), file);
         std::fclose(file);
     }
 

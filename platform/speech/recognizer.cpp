@@ -1,5 +1,6 @@
 #include "recognizer.h"
 
+#include <SDL2/SDL.h>
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
 
@@ -55,7 +56,7 @@ HRESULT Recognizer::acquire(std::shared_ptr<Recognizer>& recognizer) {
 
 Recognizer::~Recognizer() {
     if (input_) input_->interrupt();
-    if (listener_thread_.joinable()) listener_thread_.join();
+    if (listener_thread_ != nullptr) SDL_WaitThread(listener_thread_, nullptr);
     input_.reset();
     if (decoder_ != nullptr) ps_free(decoder_);
     if (config_ != nullptr) cmd_ln_free_r(config_);
@@ -72,7 +73,15 @@ void Recognizer::remove_listener(PhraseListener* listener) {
 }
 
 void Recognizer::start_listening() {
-    std::call_once(started_, [this] { listener_thread_ = std::thread(&Recognizer::listen_loop, this); });
+    std::call_once(started_, [this] {
+        listener_thread_ = SDL_CreateThread(&Recognizer::listener_main, "speech recognizer", this);
+        if (listener_thread_ == nullptr) std::fprintf(stderr, "speech: the recogniser cannot start: %s\n", SDL_GetError());
+    });
+}
+
+int Recognizer::listener_main(void* self) {
+    static_cast<Recognizer*>(self)->listen_loop();
+    return 0;
 }
 
 void Recognizer::deliver(const std::string& words) {

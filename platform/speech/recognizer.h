@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "audio_input.h"
@@ -16,6 +15,7 @@
 #include "speech_model.h"
 
 struct cmd_ln_s;
+struct SDL_Thread;
 struct ps_decoder_s;
 
 namespace orvek::speech {
@@ -48,6 +48,7 @@ public:
 
 private:
     Recognizer() = default;
+    static int listener_main(void* self);
     void listen_loop();
     void deliver(const std::string& words);
 
@@ -55,7 +56,7 @@ private:
     ps_decoder_s* decoder_ = nullptr;
     std::unique_ptr<AudioInput> input_;
     std::once_flag started_;
-    std::thread listener_thread_;
+    SDL_Thread* listener_thread_ = nullptr;  // an SDL thread: the device input calls SDL on it
     std::mutex listeners_mutex_;
     std::vector<PhraseListener*> listeners_;
 };

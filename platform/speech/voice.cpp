@@ -1,5 +1,6 @@
 #include "voice.h"
 
+#include <SDL2/SDL.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <atomic>
@@ -8,7 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <stdexcept>
 
 #include "audio_output.h"
 #include "platform/clipboard/cp1252.h"
@@ -55,7 +56,12 @@ void stop_espeak() {
 class Voice final : public RefCounted<ISpVoice> {
 public:
     Voice(std::string name, std::unique_ptr<AudioOutput> output)
-        : name_(std::move(name)), output_(std::move(output)), speaker_(&Voice::speak_queue, this) {}
+        : name_(std::move(name)), output_(std::move(output)) {
+        // An SDL thread, because the device output calls SDL on it: SDL frees
+        // its per-thread error text only for threads of its own.
+        speaker_ = SDL_CreateThread(&Voice::speaker_main, "speech output", this);
+        if (speaker_ == nullptr) throw std::runtime_error(SDL_GetError());
+    }
 
     ~Voice() override {
         {
@@ -63,7 +69,7 @@ public:
             stopping_ = true;
             queued_.notify_all();
         }
-        speaker_.join();
+        SDL_WaitThread(speaker_, nullptr);
         output_.reset();
         std::lock_guard lock(espeak_mutex);
         stop_espeak();
@@ -82,6 +88,11 @@ public:
     }
 
 private:
+    static int SDLCALL speaker_main(void* self) {
+        static_cast<Voice*>(self)->speak_queue();
+        return 0;
+    }
+
     void speak_queue() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -117,7 +128,7 @@ private:
     ULONG queued_count_ = 0;
     ULONG spoken_count_ = 0;
     std::atomic<bool> stopping_{false};
-    std::thread speaker_;  // last: it starts with everything above in place
+    SDL_Thread* speaker_ = nullptr;
 };
 
 }  // namespace
@@ -143,7 +154,14 @@ HRESULT create_voice(ISpVoice** voice) {
             return E_FAIL;
         }
     }
-    *voice = new Voice(chosen, open_audio_output());
+    try {
+        *voice = new Voice(chosen, open_audio_output());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "speech: the voice cannot start: %s\n", error.what());
+        std::lock_guard lock(espeak_mutex);
+        stop_espeak();
+        return E_FAIL;
+    }
     return S_OK;
 }
 
