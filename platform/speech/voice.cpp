@@ -19,11 +19,19 @@ namespace orvek::speech {
 
 namespace {
 
-// espeak-ng keeps one state per process: every use goes through this lock,
-// and the library lives from the first voice to the last.
+// espeak-ng keeps one state per process: every use goes through this lock.
+// It is started by the first voice and ended when this library is unloaded
+// (or the process ends), not with the last voice: espeak-ng 1.51 hangs in
+// espeak_Terminate after a second espeak_Initialize in the same process.
 std::mutex espeak_mutex;
-int espeak_users = 0;
+bool espeak_started = false;
 int espeak_rate = 0;
+
+struct EspeakShutdown {
+    ~EspeakShutdown() {
+        if (espeak_started) espeak_Terminate();
+    }
+} espeak_shutdown;
 
 struct Synthesis {
     std::vector<int16_t>* samples;
@@ -39,18 +47,13 @@ int collect_samples(short* samples, int count, espeak_EVENT* events) {
 
 // Under espeak_mutex.
 bool start_espeak() {
-    if (espeak_users == 0) {
+    if (!espeak_started) {
         espeak_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
         if (espeak_rate <= 0) return false;
         espeak_SetSynthCallback(collect_samples);
+        espeak_started = true;
     }
-    ++espeak_users;
     return true;
-}
-
-// Under espeak_mutex.
-void stop_espeak() {
-    if (--espeak_users == 0) espeak_Terminate();
 }
 
 class Voice final : public RefCounted<ISpVoice> {
@@ -71,8 +74,6 @@ public:
         }
         SDL_WaitThread(speaker_, nullptr);
         output_.reset();
-        std::lock_guard lock(espeak_mutex);
-        stop_espeak();
     }
 
     HRESULT Speak(const char16_t* text, DWORD flags, ULONG* stream_number) override {
@@ -150,7 +151,6 @@ HRESULT create_voice(ISpVoice** voice) {
         }
         if (chosen.empty()) {
             std::fprintf(stderr, "speech: espeak-ng has no voice \"%s\"\n", voice_candidates().front().c_str());
-            stop_espeak();
             return E_FAIL;
         }
     }
@@ -158,8 +158,6 @@ HRESULT create_voice(ISpVoice** voice) {
         *voice = new Voice(chosen, open_audio_output());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "speech: the voice cannot start: %s\n", error.what());
-        std::lock_guard lock(espeak_mutex);
-        stop_espeak();
         return E_FAIL;
     }
     return S_OK;
