@@ -5,6 +5,9 @@
 #   NAME.wav    one phrase (good_morning, thank_you)
 #   two_phrases.wav     "good morning", then "thank you very much"
 #   phrase_set.wav      every phrase of phrases.txt in a row
+#   speech_20s.wav      the first phrases of phrases.txt that fit in 20 s,
+#                       then silence up to 20 s
+#   speech_20s.txt      for each of those: the second its speech ends, the phrase
 set -euo pipefail
 phrases=$1
 out=$2
@@ -30,3 +33,25 @@ while IFS= read -r phrase; do
     set_parts+=("$work/set_$n.wav")
 done <"$phrases"
 sox "${set_parts[@]}" "$out/phrase_set.wav"
+
+# The end of a phrase's speech: its length without the quiet end (the pad
+# and flite's own trailing silence).
+speech_end() {
+    sox "$1" -n reverse silence 1 0.01 1% reverse stat 2>&1 | awk '/Length/ {print $3}'
+}
+
+: >"$out/speech_20s.txt"
+start=0
+parts=()
+n=0
+while IFS= read -r phrase; do
+    [[ -n "$phrase" ]] || continue
+    n=$((n + 1))
+    length=$(soxi -D "$work/set_$n.wav")
+    if awk -v s="$start" -v l="$length" 'BEGIN { exit !(s + l > 20) }'; then break; fi
+    end=$(speech_end "$work/set_$n.wav")
+    awk -v s="$start" -v e="$end" -v p="$phrase" 'BEGIN { printf "%.3f %s\n", s + e, p }' >>"$out/speech_20s.txt"
+    start=$(awk -v s="$start" -v l="$length" 'BEGIN { print s + l }')
+    parts+=("$work/set_$n.wav")
+done <"$phrases"
+sox "${parts[@]}" "$out/speech_20s.wav" pad 0 "$(awk -v s="$start" 'BEGIN { print 20 - s }')"

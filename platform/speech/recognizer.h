@@ -63,6 +63,6 @@ private:
 
 // Decoder settings shared by the recogniser and the benchmark's bare decoder.
 // Null when PocketSphinx refuses the model.
-cmd_ln_s* recognizer_config(const SpeechModel& model);
+ORVEK_SPEECH_API cmd_ln_s* recognizer_config(const SpeechModel& model);
 
 }  // namespace orvek::speech

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "com.h"
+
 namespace orvek::speech {
 
 inline constexpr const char* kDefaultModelFolder = "/usr/share/pocketsphinx/model/en-us";
@@ -15,9 +17,9 @@ struct SpeechModel {
     std::string dictionary;      // NAME.dict
 };
 
-std::string speech_model_folder();
+ORVEK_SPEECH_API std::string speech_model_folder();
 // The acoustic model is the sub-folder (or the folder itself) that holds
 // "mdef"; the word language model is preferred over a phone model.
-std::optional<SpeechModel> find_speech_model(const std::string& folder);
+ORVEK_SPEECH_API std::optional<SpeechModel> find_speech_model(const std::string& folder);
 
 }  // namespace orvek::speech
