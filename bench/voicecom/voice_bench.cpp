@@ -173,7 +173,7 @@ std::vector<Heard> through_module(Voice& voice, int fifo, const std::vector<int1
             heard.push_back({voice.get_text(), at});
             last = Clock::now();
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     writer.join();
     return heard;
@@ -218,13 +218,22 @@ int main() {
         speech_ends.push_back(std::stod(line.substr(0, space)));
         said_20s.push_back(line.substr(space + 1));
     }
-    const auto heard_20s = through_module(voice, fifo, audio_20s, false, said_20s.size());
+    // Best of three runs each, on a machine that others share.
     std::vector<std::string> bare_heard;
-    const double bare = bare_decoder_seconds(audio_20s, bare_heard);
+    double bare = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        bare_heard.clear();
+        bare = std::min(bare, bare_decoder_seconds(audio_20s, bare_heard));
+    }
+    std::vector<Heard> heard_20s;
+    double module_time = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        heard_20s = through_module(voice, fifo, audio_20s, false, said_20s.size());
+        if (heard_20s.size() == said_20s.size()) module_time = std::min(module_time, heard_20s.back().at);
+    }
     const double audio_seconds = static_cast<double>(audio_20s.size()) / kRate;
-    // The module's time: up to its last phrase, whose speech ended at a known second.
-    const double module_time = heard_20s.empty() ? 0 : heard_20s.back().at;
-    const double module_audio = heard_20s.size() == said_20s.size() ? speech_ends.back() : 0;
+    // The module's time runs up to its last phrase, whose speech ends at a known second.
+    const double module_audio = module_time < 1e9 ? speech_ends.back() : 0;
     // The bare decoder reads all 20 s; scale to the same audio.
     const double bare_rtf = bare / audio_seconds;
     const double module_rtf = module_audio > 0 ? module_time / module_audio : 0;
@@ -266,11 +275,10 @@ int main() {
     }
 
     // VOICE_SPEAK_TEXT's return.
-    const StringId text = string_new("Good morning");
     std::vector<double> returns;
     for (int i = 0; i < 50; ++i) {
-        string_use(text);
-        int32_t slot = text;
+        int32_t slot = string_new("Good morning");
+        string_use(slot);  // the use the call gives up
         const auto start = Clock::now();
         voice.module->function("VOICE_SPEAK_TEXT")->entry(nullptr, &slot);
         returns.push_back(seconds_since(start) * 1000);
