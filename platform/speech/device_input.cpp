@@ -26,10 +26,16 @@ public:
             return false;
         }
         audio_started_ = true;
+        // The device's own format, when SDL can tell it, so that the server
+        // does not resample as well; the stream below converts.
         SDL_AudioSpec wanted{};
-        wanted.freq = kRecognizerRate;
+        char* default_name = nullptr;
+        if (SDL_GetDefaultAudioInfo(&default_name, &wanted, 1) != 0) {
+            wanted.freq = kRecognizerRate;
+            wanted.channels = 1;
+        }
+        SDL_free(default_name);
         wanted.format = AUDIO_S16SYS;
-        wanted.channels = 1;
         wanted.samples = 512;
         wanted.callback = &DeviceInput::captured;
         wanted.userdata = this;
