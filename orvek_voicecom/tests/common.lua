@@ -2,6 +2,13 @@
 -- word accuracy and the WAV files that speech goes into.
 local M = {}
 
+-- The sound tests need the private server of scripts/with-sound; without
+-- one they are skipped (ctest's skip code) before the module is loaded.
+if SOUND_TEST and not os.getenv("PULSE_SERVER") then
+  print("skipped: no PULSE_SERVER (run under scripts/with-sound)")
+  os.exit(77)
+end
+
 M.voice = orvek.load("orvek_voicecom")
 
 -- True once VOICE_TEXT_FOUND is up, false after `seconds`.

@@ -2,6 +2,7 @@
 -- plays to the default output. Recorded from the speakers' monitor, the
 -- speech is not silent and lasts as long as espeak-ng's rendering of the same
 -- text (within 20 %). arg[1]: a file for the recording.
+SOUND_TEST = true
 local t = dofile(arg[0]:match("^(.*/)") .. "common.lua")
 local recording = arg[1]
 os.remove(recording)
