@@ -5,7 +5,10 @@
 // - word accuracy over the phrase set;
 // - the delay from the end of an utterance, fed at the real rate, to
 //   VOICE_TEXT_FOUND rising;
-// - how long VOICE_SPEAK_TEXT takes to return.
+// - how long VOICE_SPEAK_TEXT takes to return;
+// - under a sound server (scripts/with-sound), the same delay on the real
+//   path: the utterance played with paplay into the "microphone" sink and
+//   heard through SDL2's capture device.
 #include <fcntl.h>
 #include <pocketsphinx.h>
 #include <sys/stat.h>
@@ -288,6 +291,50 @@ int main() {
 
     voice.module.reset();
     ::close(fifo);
+
+    if (std::getenv("PULSE_SERVER") != nullptr) {
+        ::unsetenv("ORVEK_SPEECH_INPUT");
+        Voice heard_voice = load_voice();
+        const double duration = static_cast<double>(good_morning.size()) / kRate;
+        const std::string play = "paplay --device=microphone " + fixtures + "/good_morning.wav";
+        std::vector<double> real_delays;
+        for (int round = 0; round < 5; ++round) {
+            Clock::time_point played;
+            std::thread player([&] {
+                if (std::system(play.c_str()) == 0) played = Clock::now();
+            });
+            Clock::time_point raised;
+            const auto start = Clock::now();
+            while (Clock::now() - start < std::chrono::seconds(10)) {
+                if (std::atomic_ref<int32_t>(*heard_voice.found).load() == 1) {
+                    raised = Clock::now();
+                    heard_voice.get_text();
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            player.join();
+            // paplay returns once its stream has drained: the speech ended
+            // the fixture's quiet end before that.
+            if (raised != Clock::time_point{} && played != Clock::time_point{}) {
+                const auto speech_ended = played - std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(duration - speech_end));
+                real_delays.push_back(std::chrono::duration<double>(raised - speech_ended).count());
+            }
+        }
+        if (real_delays.empty()) {
+            std::printf("end of utterance to VOICE_TEXT_FOUND (sound server): nothing heard\n");
+        } else {
+            std::printf("end of utterance to VOICE_TEXT_FOUND (sound server, %zu runs): median %.3f s, max %.3f s "
+                        "(file path: median %.3f s)\n",
+                        real_delays.size(), median(real_delays),
+                        *std::max_element(real_delays.begin(), real_delays.end()),
+                        delays.empty() ? 0.0 : median(delays));
+        }
+    } else {
+        std::printf("end of utterance to VOICE_TEXT_FOUND (sound server): not measured, no PULSE_SERVER "
+                    "(run under scripts/with-sound)\n");
+    }
     std::filesystem::remove_all(fixtures);
     return 0;
 }
