@@ -28,7 +28,8 @@ end
 
 local cv = try_load("orvekcv")
 if cv then
-  local image = cv.CVIMAGELOAD("/usr/share/doc/opencv-doc/examples/data/messi5.jpg")
+  local sample = dofile((arg[0]:match("^(.*)/") or ".") .. "/sample_data.lua")
+  local image = cv.CVIMAGELOAD(sample("messi5.jpg"))
   if image ~= 0 then
     print(("[orvekcv] messi5.jpg: %d x %d, %d channels"):format(
       cv.CVIMAGEGETWIDTH(image), cv.CVIMAGEGETHEIGHT(image), cv.CVIMAGEGETCHANNELS(image)))

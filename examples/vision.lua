@@ -8,7 +8,8 @@ if folder == nil then
 end
 
 local cv = orvek.load("orvekcv")
-local picture = "/usr/share/doc/opencv-doc/examples/data/messi5.jpg"
+local sample = dofile((arg[0]:match("^(.*)/") or ".") .. "/sample_data.lua")
+local picture = sample("messi5.jpg")
 
 local color = cv.CVIMAGELOAD(picture)
 if color == 0 then error("cannot load " .. picture) end

@@ -1,28 +1,24 @@
-// Face-tracking camera thread rows. The thread is not built yet, so the start
-// fails as when no camera can be opened, and the stop behaves as it does when
-// nothing was started. To build: the thread must be stopped and joined before
-// the handle registry is destroyed at unload (a static whose constructor runs
-// after handle_registry()'s first use is destroyed before it).
-#include <cstdio>
-
+// Face-following camera thread rows.
+#include "camera/camera_thread.h"
 #include "module/guarded_call.h"
 #include "module/script_functions.h"
 #include "module/string_parameter.h"
 
 namespace orvekcv {
 
+// Slots: camera index, requested width, requested height, cascade file name.
 ORVEKCV_SCRIPT_FUNCTION(init_camera_thread) {
     return guarded_call(-1, [&] {
-        take_string_parameter(params[3]);
-        return -1;
+        const std::string cascade_file = take_string_parameter(params[3]);
+        return start_camera_thread(params[0], params[1], params[2], cascade_file);
     });
 }
 
 ORVEKCV_SCRIPT_FUNCTION(unload_camera_thread) {
-    std::puts("Orvek Camera - Thread Unload - OK");
-    std::puts("Orvek Camera - DLL Unload - OK ");
-    std::fflush(stdout);
-    return 1;
+    return guarded_call(1, [&] {
+        stop_camera_thread(true);
+        return 1;
+    });
 }
 
 }  // namespace orvekcv

@@ -7,17 +7,6 @@
 
 namespace orvekcv {
 
-namespace {
-
-// Whether the rectangle has a positive size and lies wholly in the image,
-// worked out in 64 bits so that a far corner cannot overflow.
-bool rect_inside(const RectRecord& rect, const cv::Mat& image) {
-    return rect.x >= 0 && rect.y >= 0 && rect.width > 0 && rect.height > 0 &&
-           int64_t{rect.x} + rect.width <= image.cols && int64_t{rect.y} + rect.height <= image.rows;
-}
-
-}  // namespace
-
 // Slots: source, rectangle, destination, which has the rectangle's size and
 // the source's format. The region is a view into the source, so the source
 // itself never carries a region of interest beyond this call.

@@ -7,6 +7,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "values/records.h"
+
 namespace orvekcv {
 
 // Null for a handle that names no live image.
@@ -24,6 +26,13 @@ int32_t register_image(cv::Mat image);
 // would silently change shape.
 inline bool same_size_and_type(const cv::Mat& a, const cv::Mat& b) {
     return a.size() == b.size() && a.type() == b.type();
+}
+
+// Whether the rectangle has a positive size and lies wholly in the image,
+// worked out in 64 bits so that a far corner cannot overflow.
+inline bool rect_inside(const RectRecord& rect, const cv::Mat& image) {
+    return rect.x >= 0 && rect.y >= 0 && rect.width > 0 && rect.height > 0 &&
+           int64_t{rect.x} + rect.width <= image.cols && int64_t{rect.y} + rect.height <= image.rows;
 }
 
 }  // namespace orvekcv

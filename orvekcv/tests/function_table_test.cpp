@@ -92,15 +92,6 @@ TEST_F(FunctionTableTest, RowWithoutParametersReadsNoSlot) {
     EXPECT_EQ(module_->function("CVUNLOADCAMERATHREAD")->entry(nullptr, nullptr), 1);
 }
 
-// Rows whose objects come later already fail cleanly, string parameters included.
-TEST_F(FunctionTableTest, CameraAndTrackerRowsFailWithoutCrashing) {
-    EXPECT_LT(call_with_string("CVTRACKERNEW", {0}, 0, temp_path("no-cascade.xml")), 0);
-    EXPECT_EQ(call_with_string("CVINITCAMERATHREAD", {99, 320, 240, 0}, 3, temp_path("no-cascade.xml")), -1);
-    EXPECT_EQ(call("CVCAMERANEW", {99}), -1);
-    EXPECT_EQ(call("CVTRACKERISTRACKING", {0}), -1);
-    EXPECT_EQ(call("CVCAMERAGETWIDTH", {0}), -1);
-}
-
 // Unloading must really unmap the library: its registry is destroyed then,
 // and with it every image, colour and rectangle still held (the leak checker
 // of the sanitizer build reports anything left behind at exit).

@@ -3,7 +3,9 @@
 // cv::Rect's x, y, width, height, so the tracker can copy detections in whole.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "handles/handle_registry.h"
@@ -27,6 +29,15 @@ struct RectRecord {
 // All four values -1: what a search that found nothing leaves behind.
 inline bool is_empty_rect(const RectRecord& rect) {
     return rect.x == -1 && rect.y == -1 && rect.width == -1 && rect.height == -1;
+}
+
+// origin + size / 2, the division truncated toward zero. Worked out in 64
+// bits: a corner near the int32 limit plus half a size would overflow, so the
+// centre is clamped to the int32 range instead.
+inline int32_t rect_center(int32_t origin, int32_t size) {
+    const int64_t value = int64_t{origin} + int64_t{size} / 2;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 inline std::shared_ptr<ColorRecord> find_color(int32_t handle) {

@@ -1,6 +1,4 @@
 // Rectangle values: top-left corner and size, as OpenCV lays them out.
-#include <algorithm>
-#include <limits>
 #include <memory>
 
 #include "module/guarded_call.h"
@@ -16,15 +14,9 @@ int32_t field(int32_t handle, int32_t RectRecord::*member) {
     return rect == nullptr ? kGetterFailure : (*rect).*member;
 }
 
-// origin + size / 2, the division truncated toward zero. Worked out in 64
-// bits: a corner near the int32 limit plus half a size would overflow, so the
-// centre is clamped to the int32 range instead.
 int32_t center(int32_t handle, int32_t RectRecord::*origin, int32_t RectRecord::*size) {
     auto rect = find_rect(handle);
-    if (rect == nullptr) return kGetterFailure;
-    const int64_t value = int64_t{(*rect).*origin} + int64_t{(*rect).*size} / 2;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return rect == nullptr ? kGetterFailure : rect_center((*rect).*origin, (*rect).*size);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "module_set.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -34,7 +35,14 @@ std::vector<std::string> module_search_dirs() {
             start = colon + 1;
         }
     }
-    dirs.push_back(runner_directory() + "/../modules");
+    const std::string runner_dir = runner_directory();
+    // Installed: <bindir>/orvek, modules in <libdir>/orvek/modules. A moved
+    // tree keeps working because the path is relative to the runner.
+    const std::string installed = runner_dir + "/" ORVEK_INSTALLED_MODULE_DIR;
+    struct stat info {};
+    if (::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) dirs.push_back(installed);
+    // Build tree: build/bin/orvek beside build/modules.
+    if (::access((runner_dir + "/../CMakeCache.txt").c_str(), F_OK) == 0) dirs.push_back(runner_dir + "/../modules");
     return dirs;
 }
 

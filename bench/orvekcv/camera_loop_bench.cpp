@@ -1,0 +1,283 @@
+// The camera thread's loop on a file-backed camera at 320 x 240 (the sample
+// video scaled down), in passes per second, against a direct OpenCV loop doing
+// the same steps in the same run: read, mirror, detect or follow, copy. Then
+// one detection step and one following step through the script functions,
+// against the same OpenCV calls. Prints the ratios.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+#include <opencv2/videoio.hpp>
+
+#include "camera/camera_thread.h"
+#include "images/image_handles.h"
+#include "module_descriptor.h"
+#include "runtime_services.h"
+
+extern "C" FunctionEntry orvekcv_functions_exports[];
+extern "C" GlobalFixup orvekcv_globals_fixup[];
+
+namespace {
+
+const std::string kSampleVideo = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
+const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
+const cv::Size kSize(320, 240);
+
+std::string g_fixture;
+int32_t g_globals[4] = {0, 0, 320, 240};
+
+int32_t call(std::string_view name, std::vector<int32_t> args) {
+    for (const FunctionEntry* row = orvekcv_functions_exports; row->name != nullptr; ++row) {
+        if (name == row->name) return row->entry(nullptr, args.empty() ? nullptr : args.data());
+    }
+    std::fprintf(stderr, "no row %.*s\n", static_cast<int>(name.size()), name.data());
+    std::exit(1);
+}
+
+int32_t call_with_name(std::string_view name, std::vector<int32_t> args, size_t slot, const std::string& text) {
+    const StringId id = string_new(text.c_str());
+    string_use(id);
+    args[slot] = id;
+    return call(name, args);
+}
+
+// The sample video scaled to 320 x 240, as a motion-JPEG file.
+std::string make_fixture() {
+    const auto folder = std::filesystem::temp_directory_path() / ("orvekcv-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "megamind-320x240.avi").string();
+    cv::VideoCapture in(kSampleVideo, cv::CAP_FFMPEG);
+    cv::VideoWriter out(file, cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 24.0, kSize);
+    if (!in.isOpened() || !out.isOpened()) {
+        std::fprintf(stderr, "cannot read %s or write %s\n", kSampleVideo.c_str(), file.c_str());
+        std::exit(1);
+    }
+    cv::Mat frame, scaled;
+    while (in.read(frame)) {
+        cv::resize(frame, scaled, kSize, 0, 0, cv::INTER_AREA);
+        out.write(scaled);
+    }
+    return file;
+}
+
+// The loop written directly on OpenCV, the module's steps and constants.
+class DirectLoop {
+public:
+    DirectLoop() : cascade_(kFaceCascade) { open(); }
+
+    void pass() {
+        if (!capture_.read(raw_)) {
+            open();
+            if (!capture_.read(raw_)) return;
+        }
+        cv::flip(raw_, frame_, 1);
+        if (tracking_) {
+            cv::matchTemplate(frame_, previous_(face_), result_, cv::TM_SQDIFF_NORMED);
+            double smallest = 0.0;
+            cv::Point location;
+            cv::minMaxLoc(result_, &smallest, nullptr, &location, nullptr);
+            tracking_ = static_cast<double>(0.2f) >= smallest;
+            face_ = cv::Rect(location, face_.size());
+        } else {
+            found_.clear();
+            cascade_.detectMultiScale(frame_, found_, 1.1, 1, cv::CASCADE_DO_CANNY_PRUNING, cv::Size(40, 40));
+            int64_t largest = 0;
+            for (const cv::Rect& r : found_) {
+                if (int64_t{r.width} * r.height >= largest) {
+                    largest = int64_t{r.width} * r.height;
+                    face_ = r;
+                    tracking_ = true;
+                }
+            }
+        }
+        if (!tracking_) return;
+        frame_.copyTo(previous_);
+        benchmark::DoNotOptimize(face_.x + face_.width / 2);
+        benchmark::DoNotOptimize(face_.y + face_.height / 2);
+    }
+
+private:
+    void open() { capture_.open(g_fixture, cv::CAP_FFMPEG); }
+
+    cv::VideoCapture capture_;
+    cv::CascadeClassifier cascade_;
+    cv::Mat raw_, frame_, previous_, result_;
+    std::vector<cv::Rect> found_;
+    bool tracking_ = false;
+    cv::Rect face_;
+};
+
+// Google Benchmark's rates divide by the CPU time of the timing thread, which
+// sleeps while the camera thread works; the rates are worked out here instead.
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void loop_module(benchmark::State& state) {
+    if (call_with_name("CVINITCAMERATHREAD", {0, 320, 240, 0}, 3, kFaceCascade) != 1) {
+        state.SkipWithError("the camera thread did not start");
+        return;
+    }
+    uint64_t passes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const uint64_t before = orvekcv::camera_loop_passes();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        passes += orvekcv::camera_loop_passes() - before;
+    }
+    state.counters["passes/s"] = static_cast<double>(passes) / seconds_since(start);
+    call("CVUNLOADCAMERATHREAD", {});
+}
+
+void loop_direct(benchmark::State& state) {
+    DirectLoop loop;
+    uint64_t passes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < end) {
+            loop.pass();
+            ++passes;
+        }
+    }
+    state.counters["passes/s"] = static_cast<double>(passes) / seconds_since(start);
+}
+
+// A mirrored frame of the fixture with a face in it, and the face.
+struct Scene {
+    cv::Mat frame;
+    cv::Rect face;
+};
+
+Scene face_scene() {
+    cv::VideoCapture capture(g_fixture, cv::CAP_FFMPEG);
+    cv::CascadeClassifier cascade(kFaceCascade);
+    cv::Mat raw, frame;
+    std::vector<cv::Rect> found;
+    while (capture.read(raw)) {
+        cv::flip(raw, frame, 1);
+        cascade.detectMultiScale(frame, found, 1.1, 1, cv::CASCADE_DO_CANNY_PRUNING, cv::Size(40, 40));
+        if (!found.empty()) return {frame.clone(), found.back()};
+    }
+    std::fprintf(stderr, "no face in %s\n", g_fixture.c_str());
+    std::exit(1);
+}
+
+int32_t module_image(const cv::Mat& content) {
+    const int32_t image = call("CVIMAGECOLORNEW", {content.cols, content.rows});
+    content.copyTo(*orvekcv::find_image(image));
+    return image;
+}
+
+void detection_module(benchmark::State& state) {
+    const Scene scene = face_scene();
+    const int32_t tracker = call_with_name("CVTRACKERNEW", {0}, 0, kFaceCascade);
+    const int32_t image = module_image(scene.frame);
+    const int32_t rect = call("CVRECTNEW", {-1, -1, -1, -1});
+    for (auto _ : state) call("CVTRACKERFINDPATTERN", {tracker, image, rect});
+    call("CVIMAGEDESTROY", {image});
+}
+
+void detection_direct(benchmark::State& state) {
+    const Scene scene = face_scene();
+    cv::CascadeClassifier cascade(kFaceCascade);
+    std::vector<cv::Rect> found;
+    for (auto _ : state) {
+        found.clear();
+        cascade.detectMultiScale(scene.frame, found, 1.1, 1, cv::CASCADE_DO_CANNY_PRUNING, cv::Size(40, 40));
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+
+// The current frame is the face frame itself: every step matches and keeps
+// following, as in a steady shot.
+void following_module(benchmark::State& state) {
+    const Scene scene = face_scene();
+    const int32_t tracker = call_with_name("CVTRACKERNEW", {0}, 0, kFaceCascade);
+    const int32_t current = module_image(scene.frame);
+    const int32_t previous = module_image(scene.frame);
+    const cv::Rect& f = scene.face;
+    const int32_t rect = call("CVRECTNEW", {f.x, f.y, f.width, f.height});
+    for (auto _ : state) call("CVTRACKERTRACKPATTERN", {tracker, current, previous, rect});
+    if (call("CVTRACKERISTRACKING", {tracker}) != 1) state.SkipWithError("the face was lost");
+    call("CVIMAGEDESTROY", {current});
+    call("CVIMAGEDESTROY", {previous});
+}
+
+void following_direct(benchmark::State& state) {
+    const Scene scene = face_scene();
+    cv::Mat result;
+    for (auto _ : state) {
+        cv::matchTemplate(scene.frame, scene.frame(scene.face), result, cv::TM_SQDIFF_NORMED);
+        double smallest = 0.0;
+        cv::Point location;
+        cv::minMaxLoc(result, &smallest, nullptr, &location, nullptr);
+        benchmark::DoNotOptimize(location);
+    }
+}
+
+// Keeps the console output and remembers each run's figures, so that the
+// ratios can be printed once all runs are done.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            ms_per_iteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+            const auto passes = run.counters.find("passes/s");
+            if (passes != run.counters.end()) passes_per_second[run.run_name.function_name] = passes->second;
+        }
+    }
+    std::map<std::string, double> ms_per_iteration;  // every run is in milliseconds
+    std::map<std::string, double> passes_per_second;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    g_fixture = make_fixture();
+    ::setenv("ORVEK_CAMERA_0", g_fixture.c_str(), 1);
+    for (int i = 0; i < 4; ++i) orvekcv_globals_fixup[i].address = &g_globals[i];
+
+    benchmark::RegisterBenchmark("CameraLoop/module", loop_module)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CameraLoop/direct", loop_direct)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Detection/module", detection_module)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Detection/direct", detection_direct)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Following/module", following_module)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Following/direct", following_direct)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto& rate = reporter.passes_per_second;
+    const auto& ms = reporter.ms_per_iteration;
+    std::printf("\nfixture: %s (320 x 240)\n", g_fixture.c_str());
+    if (rate.count("CameraLoop/module") && rate.count("CameraLoop/direct")) {
+        const double module = rate.at("CameraLoop/module"), direct = rate.at("CameraLoop/direct");
+        std::printf("camera loop   %8.1f passes/s, direct %8.1f passes/s, module/direct %5.3f (target >= 0.95)\n",
+                    module, direct, module / direct);
+    }
+    for (const char* step : {"Detection", "Following"}) {
+        const std::string module = std::string(step) + "/module", direct = std::string(step) + "/direct";
+        if (!ms.count(module) || !ms.count(direct)) continue;
+        std::printf("%-12s %8.3f ms per step, direct %8.3f ms, module/direct %5.3f\n", step, ms.at(module),
+                    ms.at(direct), ms.at(module) / ms.at(direct));
+    }
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(g_fixture).parent_path(), ignored);
+    return 0;
+}

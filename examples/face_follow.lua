@@ -1,0 +1,75 @@
+-- Follows the largest face in front of camera 0: the camera thread publishes
+-- its centre in CAMERA_X and CAMERA_Y, printed ten times a second for five
+-- seconds. Then a few frames are taken on the script's own thread, the face
+-- followed by a tracker and boxed in green, and saved as JPEG files.
+--   build/bin/orvek examples/face_follow.lua [OUTPUT_FOLDER]
+-- ORVEK_CAMERA_0 may name a video file that stands in for the webcam.
+local folder = arg[1]
+local cascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml"
+local cv = orvek.load("orvekcv")
+
+print("waiting for a face in front of camera 0...")
+if cv.CVINITCAMERATHREAD(0, 320, 240, cascade) ~= 1 then
+  error("no camera 0, or no face cascade at " .. cascade .. " (install opencv-data)")
+end
+local width, height = cv.CAMERA_WIDTH, cv.CAMERA_HEIGHT
+print(("camera 0 gives %d x %d pictures; face centre, mirrored like a mirror:"):format(width, height))
+for tenth = 1, 50 do
+  print(("%4.1f s  CAMERA_X %4d  CAMERA_Y %4d"):format(tenth / 10, cv.CAMERA_X, cv.CAMERA_Y))
+  orvek.sleep(100)
+end
+cv.CVUNLOADCAMERATHREAD()
+
+if folder == nil then return end
+
+-- The same steps as the camera thread, on a camera and tracker of our own.
+local camera = cv.CVCAMERANEW(0)
+local tracker = cv.CVTRACKERNEW(cascade)
+if camera <= 0 or tracker <= 0 then error("camera 0 or the cascade could not be opened again") end
+cv.CVCAMERASETSIZE(camera, 320, 240)
+width, height = cv.CVCAMERAGETWIDTH(camera), cv.CVCAMERAGETHEIGHT(camera)
+local frame = cv.CVIMAGECOLORNEW(width, height)
+local previous = cv.CVIMAGECOLORNEW(width, height)
+local face = cv.CVRECTNEW(-1, -1, -1, -1)
+
+local green = 0x00FF00
+local function box(image, rect)
+  local x, y = cv.CVRECTGETX(rect), cv.CVRECTGETY(rect)
+  local w, h = cv.CVRECTGETWIDTH(rect), cv.CVRECTGETHEIGHT(rect)
+  for thickness = 0, 2 do
+    for i = x, x + w - 1 do
+      cv.CVIMAGESETPIXEL(image, i, y + thickness, green)
+      cv.CVIMAGESETPIXEL(image, i, y + h - 1 - thickness, green)
+    end
+    for j = y, y + h - 1 do
+      cv.CVIMAGESETPIXEL(image, x + thickness, j, green)
+      cv.CVIMAGESETPIXEL(image, x + w - 1 - thickness, j, green)
+    end
+  end
+end
+
+local saved = 0
+for pass = 1, 80 do
+  cv.CVCAMERAGETFRAME(camera, frame)
+  if cv.CVTRACKERISTRACKING(tracker) == 1 then
+    cv.CVTRACKERTRACKPATTERN(tracker, frame, previous, face)
+  else
+    cv.CVTRACKERFINDPATTERN(tracker, frame, face)
+  end
+  if cv.CVRECTISVALID(face) == 1 then
+    cv.CVIMAGECOPY(frame, previous)
+    if pass % 20 == 0 then
+      box(frame, face)
+      saved = saved + 1
+      local file = ("%s/face_%d.jpg"):format(folder, saved)
+      cv.CVIMAGESAVE(frame, file)
+      print(("saved %s: face at (%d, %d), %d x %d"):format(file, cv.CVRECTGETX(face), cv.CVRECTGETY(face),
+        cv.CVRECTGETWIDTH(face), cv.CVRECTGETHEIGHT(face)))
+    end
+  else
+    cv.CVTRACKERRESTART(tracker)
+  end
+end
+cv.CVIMAGEDESTROY(frame)
+cv.CVIMAGEDESTROY(previous)
+cv.CVCAMERADESTROY(camera)
