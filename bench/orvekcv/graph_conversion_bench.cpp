@@ -1,12 +1,16 @@
-// CVIMAGETOGRAPH and CVIMAGEFROMGRAPH, one runtime call per pixel, against a
-// direct packing loop over the same graph storage and an image of the same
-// content, with no runtime call. Prints ns per frame and the ratio of each.
+// CVIMAGETOGRAPH and CVIMAGEFROMGRAPH, one runtime call per pixel, against two
+// references over the same graph storage and an image of the same content:
+// the plain packing loop with no call at all, and the floor, the same loop
+// calling per pixel a function of another shared library that only stores or
+// loads the pixel. Prints the median ns per frame of five repetitions of each
+// and the module's ratios to the floor and to the plain loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -14,6 +18,7 @@
 
 #include "graph_storage.h"
 #include "module_loader.h"
+#include "pixel_floor.h"
 #include "runtime_services.h"
 
 namespace {
@@ -24,6 +29,7 @@ struct Size {
 };
 
 const std::vector<Size> kSizes = {{320, 240}, {640, 480}};
+constexpr int kRepetitions = 5;
 
 std::unique_ptr<orvek::LoadedModule> g_module;
 
@@ -65,7 +71,7 @@ void module_to_graph(benchmark::State& state, Size size) {
     call("CVIMAGEDESTROY", {frame.image});
 }
 
-void direct_to_graph(benchmark::State& state, Size size) {
+void plain_to_graph(benchmark::State& state, Size size) {
     const Frame frame = make_frame(size);
     for (auto _ : state) {
         GraphStorage& graph = *frame.graph;
@@ -83,6 +89,24 @@ void direct_to_graph(benchmark::State& state, Size size) {
     call("CVIMAGEDESTROY", {frame.image});
 }
 
+void floor_to_graph(benchmark::State& state, Size size) {
+    const Frame frame = make_frame(size);
+    for (auto _ : state) {
+        GraphStorage& graph = *frame.graph;
+        graph.header.width = frame.mat.cols;
+        graph.header.height = frame.mat.rows;
+        uint32_t* out = graph.pixels.data();
+        for (int y = 0; y < frame.mat.rows; ++y) {
+            const cv::Vec3b* row = frame.mat.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < frame.mat.cols; ++x) {
+                pixel_floor_store(out++, 0xFF000000u | uint32_t{row[x][2]} << 16 | uint32_t{row[x][1]} << 8 | row[x][0]);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    call("CVIMAGEDESTROY", {frame.image});
+}
+
 void module_from_graph(benchmark::State& state, Size size) {
     const Frame frame = make_frame(size);
     for (auto _ : state) {
@@ -92,7 +116,7 @@ void module_from_graph(benchmark::State& state, Size size) {
     call("CVIMAGEDESTROY", {frame.image});
 }
 
-void direct_from_graph(benchmark::State& state, Size size) {
+void plain_from_graph(benchmark::State& state, Size size) {
     Frame frame = make_frame(size);
     for (auto _ : state) {
         const uint32_t* in = frame.graph->pixels.data();
@@ -108,15 +132,32 @@ void direct_from_graph(benchmark::State& state, Size size) {
     call("CVIMAGEDESTROY", {frame.image});
 }
 
-// Keeps the console output and remembers each run's time per iteration, so
+void floor_from_graph(benchmark::State& state, Size size) {
+    Frame frame = make_frame(size);
+    for (auto _ : state) {
+        const uint32_t* in = frame.graph->pixels.data();
+        for (int y = 0; y < frame.mat.rows; ++y) {
+            cv::Vec3b* row = frame.mat.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < frame.mat.cols; ++x) {
+                const uint32_t value = pixel_floor_load(in++);
+                row[x] = cv::Vec3b(value & 0xFFu, (value >> 8) & 0xFFu, (value >> 16) & 0xFFu);
+            }
+        }
+        benchmark::DoNotOptimize(frame.mat.data);
+        benchmark::ClobberMemory();
+    }
+    call("CVIMAGEDESTROY", {frame.image});
+}
+
+// Keeps the console output and remembers each benchmark's median time per iteration, so
 // that the ratios can be printed once all runs are done.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                ns_per_frame[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+                ns_per_frame[run.run_name.str()] = run.GetAdjustedRealTime();
             }
         }
     }
@@ -127,26 +168,35 @@ public:
 
 int main(int argc, char** argv) {
     g_module = orvek::load_module("orvekcv", {ORVEKCV_MODULE_DIR}, {});
+    using Loop = void (*)(benchmark::State&, Size);
+    const std::vector<std::pair<std::string, Loop>> loops = {
+        {"ToGraph/module/", module_to_graph},     {"ToGraph/floor/", floor_to_graph},
+        {"ToGraph/plain/", plain_to_graph},      {"FromGraph/module/", module_from_graph},
+        {"FromGraph/floor/", floor_from_graph},   {"FromGraph/plain/", plain_from_graph},
+    };
     for (const Size& size : kSizes) {
-        const std::string label = size.label();
-        benchmark::RegisterBenchmark(("ToGraph/module/" + label).c_str(), module_to_graph, size);
-        benchmark::RegisterBenchmark(("ToGraph/direct/" + label).c_str(), direct_to_graph, size);
-        benchmark::RegisterBenchmark(("FromGraph/module/" + label).c_str(), module_from_graph, size);
-        benchmark::RegisterBenchmark(("FromGraph/direct/" + label).c_str(), direct_from_graph, size);
+        for (const auto& [name, loop] : loops) {
+            benchmark::RegisterBenchmark((name + size.label()).c_str(), loop, size)->Repetitions(kRepetitions);
+        }
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-22s %14s %14s %8s\n", "conversion", "module ns", "direct ns", "ratio");
+    std::printf("\nmedian of %d repetitions\n%-22s %11s %11s %11s %13s %13s\n", kRepetitions, "conversion",
+                "module ns", "floor ns", "plain ns", "module/floor", "module/plain");
     for (const std::string what : {"ToGraph", "FromGraph"}) {
         for (const Size& size : kSizes) {
             const std::string label = size.label();
             const auto module = reporter.ns_per_frame.find(what + "/module/" + label);
-            const auto direct = reporter.ns_per_frame.find(what + "/direct/" + label);
-            if (module == reporter.ns_per_frame.end() || direct == reporter.ns_per_frame.end()) continue;
-            std::printf("%-12s %-9s %14.0f %14.0f %8.2f\n", what.c_str(), label.c_str(), module->second,
-                        direct->second, module->second / direct->second);
+            const auto floor = reporter.ns_per_frame.find(what + "/floor/" + label);
+            const auto plain = reporter.ns_per_frame.find(what + "/plain/" + label);
+            if (module == reporter.ns_per_frame.end() || floor == reporter.ns_per_frame.end() ||
+                plain == reporter.ns_per_frame.end()) {
+                continue;
+            }
+            std::printf("%-12s %-9s %11.0f %11.0f %11.0f %13.2f %13.2f\n", what.c_str(), label.c_str(), module->second,
+                        floor->second, plain->second, module->second / floor->second, module->second / plain->second);
         }
     }
     benchmark::Shutdown();

@@ -1,0 +1,13 @@
+// The least a per-pixel call into another shared library can cost: functions
+// that store or load one pixel and do nothing else. They live in a shared
+// library of their own, so that no call is inlined into the loop that makes it.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+void pixel_floor_store(uint32_t* pixel, uint32_t value);
+uint32_t pixel_floor_load(const uint32_t* pixel);
+
+}  // extern "C"
