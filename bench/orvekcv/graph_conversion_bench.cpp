@@ -2,7 +2,7 @@
 // references over the same graph storage and an image of the same content:
 // the plain packing loop with no call at all, and the floor, the same loop
 // calling per pixel a function of another shared library that only stores or
-// loads the pixel. Prints the median ns per frame of five repetitions of each
+// loads the pixel. Prints the median CPU ns per frame of five repetitions of each
 // and the module's ratios to the floor and to the plain loop.
 #include <benchmark/benchmark.h>
 
@@ -71,37 +71,60 @@ void module_to_graph(benchmark::State& state, Size size) {
     call("CVIMAGEDESTROY", {frame.image});
 }
 
-void plain_to_graph(benchmark::State& state, Size size) {
+// The reference loops: each pixel packed (or unpacked) as the module does, and
+// stored (or loaded) by `store` (`load`): directly for the plain loop, through
+// the floor library's call for the floor. The sizes are held in locals, as the
+// module's own loops do.
+template <typename Store>
+void pack_frame(const cv::Mat& mat, GraphStorage& graph, Store store) {
+    const int width = mat.cols;
+    const int height = mat.rows;
+    graph.header.width = width;
+    graph.header.height = height;
+    uint32_t* out = graph.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* sample = mat.ptr<uint8_t>(y);
+        for (int x = 0; x < width; ++x, sample += 3) {
+            store(out++, 0xFF000000u | uint32_t{sample[2]} << 16 | uint32_t{sample[1]} << 8 | sample[0]);
+        }
+    }
+}
+
+template <typename Load>
+void unpack_frame(const GraphStorage& graph, cv::Mat& mat, Load load) {
+    const int width = mat.cols;
+    const int height = mat.rows;
+    const uint32_t* in = graph.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        uint8_t* sample = mat.ptr<uint8_t>(y);
+        for (int x = 0; x < width; ++x, sample += 3) {
+            const uint32_t value = load(in++);
+            sample[0] = value & 0xFFu;
+            sample[1] = (value >> 8) & 0xFFu;
+            sample[2] = (value >> 16) & 0xFFu;
+        }
+    }
+}
+
+void store_directly(uint32_t* pixel, uint32_t value) { *pixel = value; }
+uint32_t load_directly(const uint32_t* pixel) { return *pixel; }
+
+template <void (*Store)(uint32_t*, uint32_t)>
+void reference_to_graph(benchmark::State& state, Size size) {
     const Frame frame = make_frame(size);
     for (auto _ : state) {
-        GraphStorage& graph = *frame.graph;
-        graph.header.width = frame.mat.cols;
-        graph.header.height = frame.mat.rows;
-        uint32_t* out = graph.pixels.data();
-        for (int y = 0; y < frame.mat.rows; ++y) {
-            const cv::Vec3b* row = frame.mat.ptr<cv::Vec3b>(y);
-            for (int x = 0; x < frame.mat.cols; ++x) {
-                *out++ = 0xFF000000u | uint32_t{row[x][2]} << 16 | uint32_t{row[x][1]} << 8 | row[x][0];
-            }
-        }
+        pack_frame(frame.mat, *frame.graph, Store);
         benchmark::ClobberMemory();
     }
     call("CVIMAGEDESTROY", {frame.image});
 }
 
-void floor_to_graph(benchmark::State& state, Size size) {
-    const Frame frame = make_frame(size);
+template <uint32_t (*Load)(const uint32_t*)>
+void reference_from_graph(benchmark::State& state, Size size) {
+    Frame frame = make_frame(size);
     for (auto _ : state) {
-        GraphStorage& graph = *frame.graph;
-        graph.header.width = frame.mat.cols;
-        graph.header.height = frame.mat.rows;
-        uint32_t* out = graph.pixels.data();
-        for (int y = 0; y < frame.mat.rows; ++y) {
-            const cv::Vec3b* row = frame.mat.ptr<cv::Vec3b>(y);
-            for (int x = 0; x < frame.mat.cols; ++x) {
-                pixel_floor_store(out++, 0xFF000000u | uint32_t{row[x][2]} << 16 | uint32_t{row[x][1]} << 8 | row[x][0]);
-            }
-        }
+        unpack_frame(*frame.graph, frame.mat, Load);
+        benchmark::DoNotOptimize(frame.mat.data);
         benchmark::ClobberMemory();
     }
     call("CVIMAGEDESTROY", {frame.image});
@@ -116,48 +139,16 @@ void module_from_graph(benchmark::State& state, Size size) {
     call("CVIMAGEDESTROY", {frame.image});
 }
 
-void plain_from_graph(benchmark::State& state, Size size) {
-    Frame frame = make_frame(size);
-    for (auto _ : state) {
-        const uint32_t* in = frame.graph->pixels.data();
-        for (int y = 0; y < frame.mat.rows; ++y) {
-            cv::Vec3b* row = frame.mat.ptr<cv::Vec3b>(y);
-            for (int x = 0; x < frame.mat.cols; ++x, ++in) {
-                row[x] = cv::Vec3b(*in & 0xFFu, (*in >> 8) & 0xFFu, (*in >> 16) & 0xFFu);
-            }
-        }
-        benchmark::DoNotOptimize(frame.mat.data);
-        benchmark::ClobberMemory();
-    }
-    call("CVIMAGEDESTROY", {frame.image});
-}
-
-void floor_from_graph(benchmark::State& state, Size size) {
-    Frame frame = make_frame(size);
-    for (auto _ : state) {
-        const uint32_t* in = frame.graph->pixels.data();
-        for (int y = 0; y < frame.mat.rows; ++y) {
-            cv::Vec3b* row = frame.mat.ptr<cv::Vec3b>(y);
-            for (int x = 0; x < frame.mat.cols; ++x) {
-                const uint32_t value = pixel_floor_load(in++);
-                row[x] = cv::Vec3b(value & 0xFFu, (value >> 8) & 0xFFu, (value >> 16) & 0xFFu);
-            }
-        }
-        benchmark::DoNotOptimize(frame.mat.data);
-        benchmark::ClobberMemory();
-    }
-    call("CVIMAGEDESTROY", {frame.image});
-}
-
-// Keeps the console output and remembers each benchmark's median time per iteration, so
-// that the ratios can be printed once all runs are done.
+// Keeps the console output and remembers each benchmark's median CPU time
+// per iteration (the machine is shared, so wall time counts other processes'
+// turns too), so that the ratios can be printed once all runs are done.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
-                ns_per_frame[run.run_name.str()] = run.GetAdjustedRealTime();
+                ns_per_frame[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
     }
@@ -170,9 +161,12 @@ int main(int argc, char** argv) {
     g_module = orvek::load_module("orvekcv", {ORVEKCV_MODULE_DIR}, {});
     using Loop = void (*)(benchmark::State&, Size);
     const std::vector<std::pair<std::string, Loop>> loops = {
-        {"ToGraph/module/", module_to_graph},     {"ToGraph/floor/", floor_to_graph},
-        {"ToGraph/plain/", plain_to_graph},      {"FromGraph/module/", module_from_graph},
-        {"FromGraph/floor/", floor_from_graph},   {"FromGraph/plain/", plain_from_graph},
+        {"ToGraph/module/", module_to_graph},
+        {"ToGraph/floor/", reference_to_graph<pixel_floor_store>},
+        {"ToGraph/plain/", reference_to_graph<store_directly>},
+        {"FromGraph/module/", module_from_graph},
+        {"FromGraph/floor/", reference_from_graph<pixel_floor_load>},
+        {"FromGraph/plain/", reference_from_graph<load_directly>},
     };
     for (const Size& size : kSizes) {
         for (const auto& [name, loop] : loops) {

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#define PIXEL_FLOOR_API __attribute__((visibility("default")))
+
 extern "C" {
 
-void pixel_floor_store(uint32_t* pixel, uint32_t value);
-uint32_t pixel_floor_load(const uint32_t* pixel);
+PIXEL_FLOOR_API void pixel_floor_store(uint32_t* pixel, uint32_t value);
+PIXEL_FLOOR_API uint32_t pixel_floor_load(const uint32_t* pixel);
 
 }  // extern "C"
