@@ -5,8 +5,8 @@
 // may be left alive and no discard may be counted as a violation.
 //
 // A failure prints the seed and the calls that led to it (also when a
-// sanitizer ends the process). ORVEKCV_HOSTILE_SEED=<n> replays a seed,
-// ORVEKCV_HOSTILE_CALLS=<n> changes the number of calls.
+// sanitizer ends the process). ORVEK_HOSTILE_SEED=<n> replays a seed,
+// ORVEK_HOSTILE_CALLS=<n> changes the number of calls.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +56,7 @@ struct CallLog {
     }
     std::string text() const {
         std::ostringstream out;
-        out << "seed " << seed << " (replay with ORVEKCV_HOSTILE_SEED=" << seed << "); the last " << calls.size()
+        out << "seed " << seed << " (replay with ORVEK_HOSTILE_SEED=" << seed << "); the last " << calls.size()
             << " calls, the failing one last:\n";
         for (const std::string& call : calls) out << "  " << call << "\n";
         return out.str();
@@ -75,7 +75,7 @@ class HostileCaller : public ModuleTest {
 protected:
     void SetUp() override {
         ModuleTest::SetUp();
-        log_.seed = env_number("ORVEKCV_HOSTILE_SEED", kDefaultSeed);
+        log_.seed = env_number("ORVEK_HOSTILE_SEED", kDefaultSeed);
         random_.seed(log_.seed);
         g_log = &log_;
 #ifdef ORVEKCV_HAVE_SANITIZER_CALLBACK
@@ -173,7 +173,7 @@ TEST_F(HostileCaller, RandomCallsOverEveryRowLeaveNoStringAndNoFault) {
     const int32_t violations_before = orvrtm_violations();
     for (int i = 0; i < 6; ++i) remake_graph();
 
-    const auto calls = static_cast<int>(env_number("ORVEKCV_HOSTILE_CALLS", kDefaultCalls));
+    const auto calls = static_cast<int>(env_number("ORVEK_HOSTILE_CALLS", kDefaultCalls));
     for (int call = 0; call < calls; ++call) {
         if (pick(50) == 0) remake_graph();
         const size_t index = static_cast<size_t>(pick(static_cast<int32_t>(rows.size())));
