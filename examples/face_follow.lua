@@ -32,42 +32,20 @@ local frame = cv.CVIMAGECOLORNEW(width, height)
 local previous = cv.CVIMAGECOLORNEW(width, height)
 local face = cv.CVRECTNEW(-1, -1, -1, -1)
 
+local face_steps = dofile((arg[0]:match("^(.*)/") or ".") .. "/face_steps.lua")
 local green = 0x00FF00
-local function box(image, rect)
-  local x, y = cv.CVRECTGETX(rect), cv.CVRECTGETY(rect)
-  local w, h = cv.CVRECTGETWIDTH(rect), cv.CVRECTGETHEIGHT(rect)
-  for thickness = 0, 2 do
-    for i = x, x + w - 1 do
-      cv.CVIMAGESETPIXEL(image, i, y + thickness, green)
-      cv.CVIMAGESETPIXEL(image, i, y + h - 1 - thickness, green)
-    end
-    for j = y, y + h - 1 do
-      cv.CVIMAGESETPIXEL(image, x + thickness, j, green)
-      cv.CVIMAGESETPIXEL(image, x + w - 1 - thickness, j, green)
-    end
-  end
-end
 
 local saved = 0
 for pass = 1, 80 do
-  cv.CVCAMERAGETFRAME(camera, frame)
-  if cv.CVTRACKERISTRACKING(tracker) == 1 then
-    cv.CVTRACKERTRACKPATTERN(tracker, frame, previous, face)
-  else
-    cv.CVTRACKERFINDPATTERN(tracker, frame, face)
-  end
-  if cv.CVRECTISVALID(face) == 1 then
-    cv.CVIMAGECOPY(frame, previous)
+  if face_steps.pass(cv, camera, tracker, frame, previous, face) then
     if pass % 20 == 0 then
-      box(frame, face)
+      face_steps.box(cv, frame, face, green, 3)
       saved = saved + 1
       local file = ("%s/face_%d.jpg"):format(folder, saved)
       cv.CVIMAGESAVE(frame, file)
       print(("saved %s: face at (%d, %d), %d x %d"):format(file, cv.CVRECTGETX(face), cv.CVRECTGETY(face),
         cv.CVRECTGETWIDTH(face), cv.CVRECTGETHEIGHT(face)))
     end
-  else
-    cv.CVTRACKERRESTART(tracker)
   end
 end
 cv.CVIMAGEDESTROY(frame)

@@ -9,7 +9,8 @@
 #include <lua5.4/lua.hpp>
 
 #include "graph_storage.h"
-#include "lua_integers.h"
+#include "lua_arguments.h"
+#include "lua_graph_display.h"
 #include "lua_module_table.h"
 #include "module_set.h"
 #include "string_accounting.h"
@@ -20,12 +21,6 @@ namespace {
 
 ModuleSet& module_set(lua_State* L) {
     return *static_cast<ModuleSet*>(lua_touserdata(L, lua_upvalueindex(1)));
-}
-
-int32_t check_int32(lua_State* L, int index) {
-    int32_t value = 0;
-    luaL_argexpected(L, lua_to_int32(L, index, value), index, "integer in the signed 32-bit range");
-    return value;
 }
 
 int load(lua_State* L) {
@@ -51,14 +46,6 @@ int unload(lua_State* L) {
     forget_module_table(L, *module);
     module_set(L).unload(*module);
     return 0;
-}
-
-GraphRecord* check_graph(lua_State* L) {
-    const int32_t file = check_int32(L, 1);
-    const int32_t graph = check_int32(L, 2);
-    GraphRecord* record = bitmap_get(file, graph);
-    if (record == nullptr) luaL_error(L, "no graph %d in file %d", graph, file);
-    return record;
 }
 
 int graph_new(lua_State* L) {
@@ -123,6 +110,7 @@ void open_orvek_library(lua_State* L, ModuleSet& modules) {
     lua_newtable(L);
     lua_pushlightuserdata(L, &modules);
     luaL_setfuncs(L, functions, 1);
+    add_graph_display_functions(L);
     lua_setglobal(L, "orvek");
 }
 

@@ -1,5 +1,5 @@
-// The `orvek` table of the runner: module loading and unloading, graphs,
-// sleeping and the string count.
+// The `orvek` table of the runner: module loading and unloading, graphs
+// (shown in windows and saved as PNG files), sleeping and the string count.
 #pragma once
 
 struct lua_State;

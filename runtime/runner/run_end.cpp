@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <SDL2/SDL.h>
 #include <lua5.4/lua.hpp>
 
+#include "lua_graph_display.h"
 #include "lua_orvek_library.h"
 #include "module_set.h"
 #include "string_accounting.h"
@@ -33,8 +35,12 @@ int exit_script(lua_State* L) {
 
 bool end_run(lua_State* L, ModuleSet& modules) {
     std::fflush(stdout);
+    close_graph_windows(L);
     unload_all_modules(L, modules);
     lua_close(L);
+    // With every module gone, SDL can let go of what it keeps beyond its
+    // subsystems (its D-Bus connection).
+    SDL_Quit();
     return orvrtm_violations() > 0;
 }
 

@@ -1,0 +1,158 @@
+#include "graph_windows.h"
+
+#include <SDL2/SDL.h>
+
+namespace orvek {
+
+namespace {
+
+std::string sdl_failure(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+GraphWindows::~GraphWindows() { close_all(); }
+
+bool GraphWindows::start_video(std::string& message) {
+    if (video_started_) return true;
+    if (!no_display_.empty()) {
+        message = no_display_;
+        return false;
+    }
+    // SDL would turn Ctrl+C into a quit event that only a script calling
+    // orvek.show sees; the runner keeps the terminal's usual Ctrl+C.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        no_display_ = sdl_failure("no display to show the graph on");
+        message = no_display_;
+        return false;
+    }
+    // Without a screen SDL falls back on drivers that draw nowhere; only a
+    // user who asks for one by SDL_VIDEODRIVER gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        no_display_ = "no display to show the graph on";
+        message = no_display_;
+        return false;
+    }
+    video_started_ = true;
+    return true;
+}
+
+void GraphWindows::handle_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_CLOSE) continue;
+        for (auto& [key, window] : windows_) {
+            if (window.window != nullptr && SDL_GetWindowID(window.window) == event.window.windowID) {
+                destroy(window);
+                window.closed = true;
+            }
+        }
+    }
+}
+
+GraphWindows::Shown GraphWindows::show(int32_t file, int32_t graph, const GraphPicture& picture,
+                                       const std::string& title, std::string& message) {
+    if (!start_video(message)) return Shown::failed;
+    handle_events();
+    Window& window = windows_[{file, graph}];
+    if (window.closed) return Shown::closed;
+    if (window.window == nullptr) {
+        const std::string first_title =
+            title.empty() ? "orvek: graph (" + std::to_string(file) + ", " + std::to_string(graph) + ")" : title;
+        if (!open_window(window, picture, first_title, message)) {
+            destroy(window);
+            return Shown::failed;
+        }
+    } else if (!title.empty() && title != SDL_GetWindowTitle(window.window)) {
+        SDL_SetWindowTitle(window.window, title.c_str());
+    }
+    return draw(window, picture, message) ? Shown::open : Shown::failed;
+}
+
+bool GraphWindows::open_window(Window& window, const GraphPicture& picture, const std::string& title,
+                               std::string& message) {
+    window.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, picture.width,
+                                     picture.height, SDL_WINDOW_RESIZABLE);
+    if (window.window == nullptr) {
+        message = sdl_failure("cannot open a window");
+        return false;
+    }
+    // Drawn on the processor into the window's own pixels: the pictures are
+    // small, and no OpenGL driver is needed (Xvfb, remote displays). SDL would
+    // otherwise hand the window's pixels to an OpenGL renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
+    if (window.renderer == nullptr) {
+        message = sdl_failure("cannot draw in the window");
+        return false;
+    }
+    return true;
+}
+
+// The texture has the picture's size; when the graph changes size, the
+// window takes the new size too.
+bool GraphWindows::fit_texture(Window& window, const GraphPicture& picture, std::string& message) {
+    if (window.texture != nullptr && window.width == picture.width && window.height == picture.height) return true;
+    if (window.texture != nullptr) {
+        SDL_DestroyTexture(window.texture);
+        SDL_SetWindowSize(window.window, picture.width, picture.height);
+    }
+    window.texture = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       picture.width, picture.height);
+    if (window.texture == nullptr) {
+        message = sdl_failure("cannot hold the graph's pixels");
+        return false;
+    }
+    window.width = picture.width;
+    window.height = picture.height;
+    // Scales the picture to the window with its aspect kept, black bars
+    // filling the rest.
+    if (SDL_RenderSetLogicalSize(window.renderer, picture.width, picture.height) != 0) {
+        message = sdl_failure("cannot scale the graph");
+        return false;
+    }
+    return true;
+}
+
+bool GraphWindows::draw(Window& window, const GraphPicture& picture, std::string& message) {
+    if (!fit_texture(window, picture, message)) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(window.texture, nullptr, &pixels, &pitch) != 0) {
+        message = sdl_failure("cannot hold the graph's pixels");
+        return false;
+    }
+    copy_pixels(picture, pixels, pitch);
+    SDL_UnlockTexture(window.texture);
+    SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
+    if (SDL_RenderClear(window.renderer) != 0 || SDL_RenderCopy(window.renderer, window.texture, nullptr, nullptr) != 0) {
+        message = sdl_failure("cannot draw the graph");
+        return false;
+    }
+    SDL_RenderPresent(window.renderer);
+    return true;
+}
+
+void GraphWindows::destroy(Window& window) {
+    if (window.texture != nullptr) SDL_DestroyTexture(window.texture);
+    if (window.renderer != nullptr) SDL_DestroyRenderer(window.renderer);
+    if (window.window != nullptr) SDL_DestroyWindow(window.window);
+    window.texture = nullptr;
+    window.renderer = nullptr;
+    window.window = nullptr;
+    window.width = 0;
+    window.height = 0;
+}
+
+void GraphWindows::close_all() {
+    for (auto& [key, window] : windows_) destroy(window);
+    windows_.clear();
+    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_started_ = false;
+}
+
+}  // namespace orvek
