@@ -51,3 +51,39 @@ run_orvek() {
   [[ $status -eq 0 ]] || fail "$* exited with $status: $output"
   printf '%s\n' "$output"
 }
+
+# expect_layout BUILD_DIR ROOT LIBDIR: the installed tree under ROOT holds the
+# fixed layout, and every module, library and program the build tree made.
+expect_layout() {
+  local build_dir=$1 root=$2 libdir=$3 built
+  expect_files "$root" bin/orvek \
+    "$libdir"/liborvrtm.so "$libdir"/liborvgfx.so "$libdir"/liborvblit.so \
+    "$libdir"/orvek/orvek-clipboard-keeper \
+    include/orvek/module_descriptor.h include/orvek/runtime_services.h include/orvek/global_access.h \
+    "$libdir"/cmake/Orvek/OrvekConfig.cmake "$libdir"/pkgconfig/orvek-module.pc \
+    share/orvek/examples/demo.lua share/orvek/examples/messi5.jpg share/orvek/examples/Megamind.avi \
+    share/man/man1/orvek.1.gz
+  for built in "$build_dir"/modules/*.so; do
+    expect_files "$root" "$libdir/orvek/modules/$(basename "$built")"
+  done
+  for built in "$build_dir"/lib/*.so; do
+    [[ -n "$(find "$root" -name "$(basename "$built")")" ]] || fail "$(basename "$built") is not installed"
+  done
+  if [[ -e "$build_dir/bin/valuepad" ]]; then
+    expect_files "$root" bin/valuepad share/man/man1/valuepad.1.gz
+  fi
+}
+
+# expect_relative_run_paths ROOT: every run path of every binary under ROOT is
+# relative to the binary ($ORIGIN), and every binary finds all its libraries.
+expect_relative_run_paths() {
+  local file entry missing
+  while IFS= read -r -d '' file; do
+    file --brief "$file" | grep -q '^ELF' || continue
+    for entry in $(readelf -d "$file" | sed -n 's/.*R[UN]*PATH.*\[\(.*\)\]$/\1/p' | tr ':' ' '); do
+      [[ "$entry" == '$ORIGIN'* ]] || fail "$file has a run path outside its tree: $entry"
+    done
+    missing=$(ldd "$file" | grep 'not found' || true)
+    [[ -z "$missing" ]] || fail "$file does not find its libraries: $missing"
+  done < <(find "$1" -type f -print0)
+}

@@ -6,37 +6,8 @@ build_dir=$1 libdir=$2
 
 install_moved "$build_dir"
 
-expect_files "$prefix" bin/orvek \
-  "$libdir"/liborvrtm.so "$libdir"/liborvgfx.so "$libdir"/liborvblit.so \
-  "$libdir"/orvek/orvek-clipboard-keeper \
-  include/orvek/module_descriptor.h include/orvek/runtime_services.h include/orvek/global_access.h \
-  "$libdir"/cmake/Orvek/OrvekConfig.cmake "$libdir"/pkgconfig/orvek-module.pc \
-  share/orvek/examples/demo.lua share/orvek/examples/messi5.jpg share/orvek/examples/Megamind.avi share/man/man1/orvek.1.gz
-# Whatever the build tree holds of modules and programs is installed too.
-for module in "$build_dir"/modules/*.so; do
-  expect_files "$prefix" "$libdir/orvek/modules/$(basename "$module")"
-done
-for library in "$build_dir"/lib/*.so; do
-  [[ -n "$(find "$prefix" -name "$(basename "$library")")" ]] || fail "$(basename "$library") is not installed"
-done
-if [[ -e "$build_dir/bin/valuepad" ]]; then
-  expect_files "$prefix" bin/valuepad share/man/man1/valuepad.1.gz
-fi
-
-# No installed binary names the build tree or the first prefix; each finds its
-# libraries relative to itself.
-while IFS= read -r -d '' file; do
-  file --brief "$file" | grep -q '^ELF' || continue
-  paths=$(readelf -d "$file" | grep -E 'RUNPATH|RPATH' || true)
-  if grep -Eq "$build_dir|$work/installed" <<<"$paths"; then
-    fail "$file keeps a run path into the build: $paths"
-  fi
-  if [[ -n "$paths" ]] && ! grep -q 'ORIGIN' <<<"$paths"; then
-    fail "$file has an absolute run path: $paths"
-  fi
-  missing=$(ldd "$file" | grep 'not found' || true)
-  [[ -z "$missing" ]] || fail "$file does not find its libraries: $missing"
-done < <(find "$prefix" -type f -print0)
+expect_layout "$build_dir" "$prefix" "$libdir"
+expect_relative_run_paths "$prefix"
 readelf -d "$prefix/bin/orvek" | grep -q "\$ORIGIN/../$libdir" || fail "bin/orvek has no \$ORIGIN run path"
 
 output=$(ORVEK_CLIPBOARD=memory run_orvek "$prefix/bin/orvek" "$tests_dir/scripts/uses_modules.lua" \
