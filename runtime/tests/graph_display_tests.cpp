@@ -17,6 +17,7 @@
 #include "lua_graph_display.h"
 #include "lua_orvek_library.h"
 #include "module_set.h"
+#include "runtime_services.h"
 
 // Last: Xlib's macros (None, Bool, Status) clash with GoogleTest's names.
 #include <SDL2/SDL.h>
@@ -251,6 +252,34 @@ TEST_F(GraphSaveTest, WritesTheGraphsSizeAndOpaquePixels) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(argb->pixels) + (i / 3) * argb->pitch);
         EXPECT_EQ(row[i % 3], expected[i]) << "pixel " << i % 3 << ", " << i / 3;
     }
+    SDL_FreeSurface(argb);
+    std::remove(path.c_str());
+}
+
+// CVIMAGETOGRAPH writes an image's size into a graph whatever its storage:
+// the picture has the recorded size, black where the storage has no pixel.
+TEST_F(GraphSaveTest, RecordedSizeBeyondTheStorageIsBlackThere) {
+    const std::string path = temporary_folder() + "/grown.png";
+    run("orvek.graph_new(0, 4, 2, 1) orvek.graph_put(0, 4, 0, 0, 0xFFFFFFFF) orvek.graph_put(0, 4, 1, 0, 0xFFFFFFFF)");
+    GraphRecord* record = bitmap_get(0, 4);
+    ASSERT_NE(record, nullptr);
+    record->width = 3;
+    record->height = 2;
+    ASSERT_EQ(run(("return orvek.graph_save(0, 4, '" + path + "')").c_str()), std::vector<std::string>{"true"});
+
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(argb, nullptr);
+    EXPECT_EQ(argb->w, 3);
+    EXPECT_EQ(argb->h, 2);
+    const auto* top = static_cast<const uint32_t*>(argb->pixels);
+    const auto* bottom = reinterpret_cast<const uint32_t*>(static_cast<const char*>(argb->pixels) + argb->pitch);
+    EXPECT_EQ(top[0], 0xFFFFFFFFu);
+    EXPECT_EQ(top[1], 0xFFFFFFFFu);
+    EXPECT_EQ(top[2], 0xFF000000u);
+    EXPECT_EQ(bottom[0], 0xFF000000u);
     SDL_FreeSurface(argb);
     std::remove(path.c_str());
 }
