@@ -24,8 +24,9 @@ Lua 5.4 scripts against the modules, and its string and graph libraries),
 example scripts, and a kit for module authors: the module contract's
 headers, a CMake package and a pkg-config file.")
 # Dependencies from the binaries (dpkg-shlibdeps); the examples' face
-# cascades come from opencv-data.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "opencv-data")
+# cascades come from opencv-data, the voice module's recogniser model from
+# pocketsphinx-en-us and its voices from espeak-ng-data.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "opencv-data, pocketsphinx-en-us, espeak-ng-data")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries' names carry no version (modules load "liborvrtm.so" by that

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +35,7 @@ namespace {
 const std::string kSampleVideo = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
 const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
 const cv::Size kSize(320, 240);
+constexpr int kRounds = 3;
 
 std::string g_fixture;
 int32_t g_globals[4] = {0, 0, 320, 240};
@@ -216,16 +218,27 @@ void following_module(benchmark::State& state) {
     call("CVIMAGEDESTROY", {previous});
 }
 
+// The template comes from a previous frame of its own, as in the loop.
 void following_direct(benchmark::State& state) {
     const Scene scene = face_scene();
+    const cv::Mat current = scene.frame.clone();
+    const cv::Mat previous = scene.frame.clone();
     cv::Mat result;
     for (auto _ : state) {
-        cv::matchTemplate(scene.frame, scene.frame(scene.face), result, cv::TM_SQDIFF_NORMED);
+        cv::matchTemplate(current, previous(scene.face), result, cv::TM_SQDIFF_NORMED);
         double smallest = 0.0;
         cv::Point location;
         cv::minMaxLoc(result, &smallest, nullptr, &location, nullptr);
         benchmark::DoNotOptimize(location);
     }
+}
+
+// The figure of one run, by the name it was registered under, less its round.
+std::string kind_of(const std::string& name) { return name.substr(0, name.rfind("/round:")); }
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // Keeps the console output and remembers each run's figures, so that the
@@ -236,13 +249,17 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            ms_per_iteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+            const std::string kind = kind_of(run.run_name.function_name);
             const auto passes = run.counters.find("passes/s");
-            if (passes != run.counters.end()) passes_per_second[run.run_name.function_name] = passes->second;
+            if (passes != run.counters.end()) {
+                figures[kind].push_back(passes->second);
+            } else {
+                figures[kind].push_back(run.GetAdjustedRealTime());  // every run is in milliseconds
+            }
         }
     }
-    std::map<std::string, double> ms_per_iteration;  // every run is in milliseconds
-    std::map<std::string, double> passes_per_second;
+    // Passes per second for the loops, milliseconds per step for the steps.
+    std::map<std::string, std::vector<double>> figures;
 };
 
 }  // namespace
@@ -252,29 +269,43 @@ int main(int argc, char** argv) {
     ::setenv("ORVEK_CAMERA_0", g_fixture.c_str(), 1);
     for (int i = 0; i < 4; ++i) orvekcv_globals_fixup[i].address = &g_globals[i];
 
-    benchmark::RegisterBenchmark("CameraLoop/module", loop_module)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("CameraLoop/direct", loop_direct)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Detection/module", detection_module)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Detection/direct", detection_direct)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Following/module", following_module)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Following/direct", following_direct)->UseRealTime()->Unit(benchmark::kMillisecond);
+    // The machine's load shifts from second to second, so the project and
+    // the reference take turns, round after round, and the medians count.
+    for (int round = 1; round <= kRounds; ++round) {
+        const std::string suffix = "/round:" + std::to_string(round);
+        auto add = [&](const std::string& name, void (*function)(benchmark::State&)) {
+            return benchmark::RegisterBenchmark((name + suffix).c_str(), function)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        };
+        add("CameraLoop/module", loop_module)->Iterations(3);
+        add("CameraLoop/direct", loop_direct)->Iterations(3);
+        add("Detection/module", detection_module);
+        add("Detection/direct", detection_direct);
+        add("Following/module", following_module);
+        add("Following/direct", following_direct);
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto& rate = reporter.passes_per_second;
-    const auto& ms = reporter.ms_per_iteration;
-    std::printf("\nfixture: %s (320 x 240)\n", g_fixture.c_str());
-    if (rate.count("CameraLoop/module") && rate.count("CameraLoop/direct")) {
-        const double module = rate.at("CameraLoop/module"), direct = rate.at("CameraLoop/direct");
-        std::printf("camera loop   %8.1f passes/s, direct %8.1f passes/s, module/direct %5.3f (target >= 0.95)\n",
+    const auto& figures = reporter.figures;
+    auto both = [&](const std::string& what) {
+        return figures.count(what + "/module") != 0 && figures.count(what + "/direct") != 0;
+    };
+    std::printf("\nfixture: %s (320 x 240); medians of %d rounds\n", g_fixture.c_str(), kRounds);
+    if (both("CameraLoop")) {
+        const double module = median(figures.at("CameraLoop/module"));
+        const double direct = median(figures.at("CameraLoop/direct"));
+        std::printf("camera loop  %8.1f passes/s, direct %8.1f passes/s, module/direct %5.3f (target >= 0.95)\n",
                     module, direct, module / direct);
     }
-    for (const char* step : {"Detection", "Following"}) {
-        const std::string module = std::string(step) + "/module", direct = std::string(step) + "/direct";
-        if (!ms.count(module) || !ms.count(direct)) continue;
-        std::printf("%-12s %8.3f ms per step, direct %8.3f ms, module/direct %5.3f\n", step, ms.at(module),
-                    ms.at(direct), ms.at(module) / ms.at(direct));
+    for (const std::string step : {"Detection", "Following"}) {
+        if (!both(step)) continue;
+        const double module = median(figures.at(step + "/module"));
+        const double direct = median(figures.at(step + "/direct"));
+        std::printf("%-12s %8.3f ms per step, direct %8.3f ms, module/direct %5.3f\n", step.c_str(), module, direct,
+                    module / direct);
     }
     benchmark::Shutdown();
     std::error_code ignored;

@@ -1,12 +1,16 @@
-// CVIMAGETOGRAPH and CVIMAGEFROMGRAPH, one runtime call per pixel, against a
-// direct packing loop over the same graph storage and an image of the same
-// content, with no runtime call. Prints ns per frame and the ratio of each.
+// CVIMAGETOGRAPH and CVIMAGEFROMGRAPH, one runtime call per pixel, against two
+// references over the same graph storage and an image of the same content:
+// the plain packing loop with no call at all, and the floor, the same loop
+// calling per pixel a function of another shared library that only stores or
+// loads the pixel. Prints the median CPU ns per frame of five repetitions of each
+// and the module's ratios to the floor and to the plain loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -14,6 +18,7 @@
 
 #include "graph_storage.h"
 #include "module_loader.h"
+#include "pixel_floor.h"
 #include "runtime_services.h"
 
 namespace {
@@ -24,6 +29,7 @@ struct Size {
 };
 
 const std::vector<Size> kSizes = {{320, 240}, {640, 480}};
+constexpr int kRepetitions = 5;
 
 std::unique_ptr<orvek::LoadedModule> g_module;
 
@@ -65,19 +71,60 @@ void module_to_graph(benchmark::State& state, Size size) {
     call("CVIMAGEDESTROY", {frame.image});
 }
 
-void direct_to_graph(benchmark::State& state, Size size) {
+// The reference loops: each pixel packed (or unpacked) as the module does, and
+// stored (or loaded) by `store` (`load`): directly for the plain loop, through
+// the floor library's call for the floor. The sizes are held in locals, as the
+// module's own loops do.
+template <typename Store>
+void pack_frame(const cv::Mat& mat, GraphStorage& graph, Store store) {
+    const int width = mat.cols;
+    const int height = mat.rows;
+    graph.header.width = width;
+    graph.header.height = height;
+    uint32_t* out = graph.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* sample = mat.ptr<uint8_t>(y);
+        for (int x = 0; x < width; ++x, sample += 3) {
+            store(out++, 0xFF000000u | uint32_t{sample[2]} << 16 | uint32_t{sample[1]} << 8 | sample[0]);
+        }
+    }
+}
+
+template <typename Load>
+void unpack_frame(const GraphStorage& graph, cv::Mat& mat, Load load) {
+    const int width = mat.cols;
+    const int height = mat.rows;
+    const uint32_t* in = graph.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        uint8_t* sample = mat.ptr<uint8_t>(y);
+        for (int x = 0; x < width; ++x, sample += 3) {
+            const uint32_t value = load(in++);
+            sample[0] = value & 0xFFu;
+            sample[1] = (value >> 8) & 0xFFu;
+            sample[2] = (value >> 16) & 0xFFu;
+        }
+    }
+}
+
+void store_directly(uint32_t* pixel, uint32_t value) { *pixel = value; }
+uint32_t load_directly(const uint32_t* pixel) { return *pixel; }
+
+template <void (*Store)(uint32_t*, uint32_t)>
+void reference_to_graph(benchmark::State& state, Size size) {
     const Frame frame = make_frame(size);
     for (auto _ : state) {
-        GraphStorage& graph = *frame.graph;
-        graph.header.width = frame.mat.cols;
-        graph.header.height = frame.mat.rows;
-        uint32_t* out = graph.pixels.data();
-        for (int y = 0; y < frame.mat.rows; ++y) {
-            const cv::Vec3b* row = frame.mat.ptr<cv::Vec3b>(y);
-            for (int x = 0; x < frame.mat.cols; ++x) {
-                *out++ = 0xFF000000u | uint32_t{row[x][2]} << 16 | uint32_t{row[x][1]} << 8 | row[x][0];
-            }
-        }
+        pack_frame(frame.mat, *frame.graph, Store);
+        benchmark::ClobberMemory();
+    }
+    call("CVIMAGEDESTROY", {frame.image});
+}
+
+template <uint32_t (*Load)(const uint32_t*)>
+void reference_from_graph(benchmark::State& state, Size size) {
+    Frame frame = make_frame(size);
+    for (auto _ : state) {
+        unpack_frame(*frame.graph, frame.mat, Load);
+        benchmark::DoNotOptimize(frame.mat.data);
         benchmark::ClobberMemory();
     }
     call("CVIMAGEDESTROY", {frame.image});
@@ -92,31 +139,16 @@ void module_from_graph(benchmark::State& state, Size size) {
     call("CVIMAGEDESTROY", {frame.image});
 }
 
-void direct_from_graph(benchmark::State& state, Size size) {
-    Frame frame = make_frame(size);
-    for (auto _ : state) {
-        const uint32_t* in = frame.graph->pixels.data();
-        for (int y = 0; y < frame.mat.rows; ++y) {
-            cv::Vec3b* row = frame.mat.ptr<cv::Vec3b>(y);
-            for (int x = 0; x < frame.mat.cols; ++x, ++in) {
-                row[x] = cv::Vec3b(*in & 0xFFu, (*in >> 8) & 0xFFu, (*in >> 16) & 0xFFu);
-            }
-        }
-        benchmark::DoNotOptimize(frame.mat.data);
-        benchmark::ClobberMemory();
-    }
-    call("CVIMAGEDESTROY", {frame.image});
-}
-
-// Keeps the console output and remembers each run's time per iteration, so
-// that the ratios can be printed once all runs are done.
+// Keeps the console output and remembers each benchmark's median CPU time
+// per iteration (the machine is shared, so wall time counts other processes'
+// turns too), so that the ratios can be printed once all runs are done.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                ns_per_frame[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+                ns_per_frame[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
     }
@@ -127,26 +159,38 @@ public:
 
 int main(int argc, char** argv) {
     g_module = orvek::load_module("orvekcv", {ORVEKCV_MODULE_DIR}, {});
+    using Loop = void (*)(benchmark::State&, Size);
+    const std::vector<std::pair<std::string, Loop>> loops = {
+        {"ToGraph/module/", module_to_graph},
+        {"ToGraph/floor/", reference_to_graph<pixel_floor_store>},
+        {"ToGraph/plain/", reference_to_graph<store_directly>},
+        {"FromGraph/module/", module_from_graph},
+        {"FromGraph/floor/", reference_from_graph<pixel_floor_load>},
+        {"FromGraph/plain/", reference_from_graph<load_directly>},
+    };
     for (const Size& size : kSizes) {
-        const std::string label = size.label();
-        benchmark::RegisterBenchmark(("ToGraph/module/" + label).c_str(), module_to_graph, size);
-        benchmark::RegisterBenchmark(("ToGraph/direct/" + label).c_str(), direct_to_graph, size);
-        benchmark::RegisterBenchmark(("FromGraph/module/" + label).c_str(), module_from_graph, size);
-        benchmark::RegisterBenchmark(("FromGraph/direct/" + label).c_str(), direct_from_graph, size);
+        for (const auto& [name, loop] : loops) {
+            benchmark::RegisterBenchmark((name + size.label()).c_str(), loop, size)->Repetitions(kRepetitions);
+        }
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-22s %14s %14s %8s\n", "conversion", "module ns", "direct ns", "ratio");
+    std::printf("\nmedian of %d repetitions\n%-22s %11s %11s %11s %13s %13s\n", kRepetitions, "conversion",
+                "module ns", "floor ns", "plain ns", "module/floor", "module/plain");
     for (const std::string what : {"ToGraph", "FromGraph"}) {
         for (const Size& size : kSizes) {
             const std::string label = size.label();
             const auto module = reporter.ns_per_frame.find(what + "/module/" + label);
-            const auto direct = reporter.ns_per_frame.find(what + "/direct/" + label);
-            if (module == reporter.ns_per_frame.end() || direct == reporter.ns_per_frame.end()) continue;
-            std::printf("%-12s %-9s %14.0f %14.0f %8.2f\n", what.c_str(), label.c_str(), module->second,
-                        direct->second, module->second / direct->second);
+            const auto floor = reporter.ns_per_frame.find(what + "/floor/" + label);
+            const auto plain = reporter.ns_per_frame.find(what + "/plain/" + label);
+            if (module == reporter.ns_per_frame.end() || floor == reporter.ns_per_frame.end() ||
+                plain == reporter.ns_per_frame.end()) {
+                continue;
+            }
+            std::printf("%-12s %-9s %11.0f %11.0f %11.0f %13.2f %13.2f\n", what.c_str(), label.c_str(), module->second,
+                        floor->second, plain->second, module->second / floor->second, module->second / plain->second);
         }
     }
     benchmark::Shutdown();

@@ -10,38 +10,46 @@ namespace orvekcv {
 // Samples are reached through each row's own pointer and only within the
 // image's width, so no access leaves the image's buffer whatever its channel
 // count. The graph's pixel storage may be smaller than the size written here;
-// the runtime ignores writes and reads outside it.
+// the runtime ignores writes and reads outside it. The sizes are held in
+// locals: the compiler cannot tell that the runtime call leaves the image
+// alone, and would otherwise reload them at every pixel.
 void write_image_to_graph(const cv::Mat& image, GraphRecord* graph) {
-    graph->width = image.cols;
-    graph->height = image.rows;
+    const int width = image.cols;
+    const int height = image.rows;
+    graph->width = width;
+    graph->height = height;
     if (image.type() == CV_8UC3) {
-        for (int y = 0; y < image.rows; ++y) {
-            const cv::Vec3b* row = image.ptr<cv::Vec3b>(y);
-            for (int x = 0; x < image.cols; ++x) {
-                gr_put_pixel(graph, x, y, kOpaqueAlpha | pack_bgr(row[x][0], row[x][1], row[x][2]));
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* sample = image.ptr<uint8_t>(y);
+            for (int x = 0; x < width; ++x, sample += 3) {
+                gr_put_pixel(graph, x, y, kOpaqueAlpha | pack_bgr(sample[0], sample[1], sample[2]));
             }
         }
     } else if (image.type() == CV_8UC1) {
-        for (int y = 0; y < image.rows; ++y) {
-            const uint8_t* row = image.ptr<uint8_t>(y);
-            for (int x = 0; x < image.cols; ++x) gr_put_pixel(graph, x, y, kOpaqueAlpha | pack_gray(row[x]));
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* sample = image.ptr<uint8_t>(y);
+            for (int x = 0; x < width; ++x) gr_put_pixel(graph, x, y, kOpaqueAlpha | pack_gray(sample[x]));
         }
     }
 }
 
 void read_image_from_graph(GraphRecord* graph, cv::Mat& image) {
+    const int width = image.cols;
+    const int height = image.rows;
     if (image.type() == CV_8UC3) {
-        for (int y = 0; y < image.rows; ++y) {
-            cv::Vec3b* row = image.ptr<cv::Vec3b>(y);
-            for (int x = 0; x < image.cols; ++x) {
+        for (int y = 0; y < height; ++y) {
+            uint8_t* sample = image.ptr<uint8_t>(y);
+            for (int x = 0; x < width; ++x, sample += 3) {
                 const uint32_t value = gr_get_pixel(graph, x, y);
-                row[x] = cv::Vec3b(blue_of(value), green_of(value), red_of(value));
+                sample[0] = blue_of(value);
+                sample[1] = green_of(value);
+                sample[2] = red_of(value);
             }
         }
     } else if (image.type() == CV_8UC1) {
-        for (int y = 0; y < image.rows; ++y) {
-            uint8_t* row = image.ptr<uint8_t>(y);
-            for (int x = 0; x < image.cols; ++x) row[x] = luminance_of(gr_get_pixel(graph, x, y));
+        for (int y = 0; y < height; ++y) {
+            uint8_t* sample = image.ptr<uint8_t>(y);
+            for (int x = 0; x < width; ++x) sample[x] = luminance_of(gr_get_pixel(graph, x, y));
         }
     }
 }

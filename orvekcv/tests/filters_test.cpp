@@ -1,4 +1,8 @@
 // The filters on real pictures, against the same OpenCV calls made directly.
+#include <sys/resource.h>
+
+#include <algorithm>
+
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -152,6 +156,83 @@ TEST_F(ModuleTest, HugeIterationCountsErodeToTheMinimum) {
     const int32_t destination = put_image(cv::Mat(12, 9, CV_8UC1, cv::Scalar(0)));
     call("CVIMAGEERODE", {source, INT32_MAX, destination});
     EXPECT_TRUE(same_pixels(cv::Mat(12, 9, CV_8UC1, cv::Scalar(3)), get_image(destination)));
+}
+
+// The reference: the 3 x 3 element applied once per iteration. After as many
+// repetitions as the image has rows and columns nothing changes any more.
+cv::Mat repeated(const cv::Mat& source, const char* row, int32_t iterations) {
+    const std::string name = row;
+    const bool erode_first = name == "CVIMAGEERODE" || name == "CVIMAGEOPEN";
+    const bool two_steps = name == "CVIMAGEOPEN" || name == "CVIMAGECLOSE";
+    const int32_t times = std::min(iterations, source.cols + source.rows);
+    cv::Mat out = source.clone();
+    for (int step = 0; step < (two_steps ? 2 : 1); ++step) {
+        const bool erode = (step == 0) == erode_first;
+        for (int32_t i = 0; i < times; ++i) {
+            if (erode) cv::erode(out, out, cv::Mat());
+            else cv::dilate(out, out, cv::Mat());
+        }
+    }
+    return out;
+}
+
+// Every iteration count against the plain repetition, on thin, small and
+// single-pixel pictures, gray and colour.
+TEST_F(ModuleTest, MorphologyEqualsRepeatingTheSmallElement) {
+    cv::RNG random(8);
+    for (const cv::Size size : {cv::Size(23, 1), cv::Size(1, 17), cv::Size(12, 9), cv::Size(2, 30), cv::Size(1, 1)}) {
+        for (int type : {CV_8UC1, CV_8UC3}) {
+            cv::Mat source(size, type);
+            random.fill(source, cv::RNG::UNIFORM, 0, 256);
+            const int32_t source_image = put_image(source);
+            for (const char* row : {"CVIMAGEERODE", "CVIMAGEDILATE", "CVIMAGEOPEN", "CVIMAGECLOSE"}) {
+                for (int32_t iterations : {0, 1, 2, 3, 5, 8, 11, 12, 22, 23, 40, INT32_MAX}) {
+                    SCOPED_TRACE(std::string(row) + " " + std::to_string(size.width) + " x " +
+                                 std::to_string(size.height) + " x " + std::to_string(CV_MAT_CN(type)) +
+                                 ", iterations " + std::to_string(iterations));
+                    const int32_t destination = put_image(cv::Mat::zeros(size, type));
+                    call(row, {source_image, iterations, destination});
+                    EXPECT_TRUE(same_pixels(repeated(source, row, iterations), get_image(destination)));
+                    call("CVIMAGEDESTROY", {destination});
+                }
+            }
+            call("CVIMAGEDESTROY", {source_image});
+        }
+    }
+}
+
+long peak_resident_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A long thin picture with as many iterations as it is long: the result is
+// the line's extreme everywhere, and the process's peak stays far below what
+// a square element of that reach would take (gigabytes).
+TEST_F(ModuleTest, ThinImageMorphologyTakesMemoryInProportionToTheImage) {
+    constexpr long kAllowedGrowthKib = 256 * 1024;
+    for (const cv::Size size : {cv::Size(30000, 1), cv::Size(1, 30000)}) {
+        for (const char* row : {"CVIMAGEDILATE", "CVIMAGEERODE", "CVIMAGECLOSE"}) {
+            SCOPED_TRACE(std::string(row) + " " + std::to_string(size.width) + " x " + std::to_string(size.height));
+            const int32_t length = std::max(size.width, size.height);
+            const int32_t source = call("CVIMAGEGRAYNEW", {size.width, size.height});
+            const int32_t destination = call("CVIMAGEGRAYNEW", {size.width, size.height});
+            for (int32_t i = 0; i < length; ++i) {
+                const int32_t x = size.width == 1 ? 0 : i;
+                call("CVIMAGESETPIXEL", {source, x, size.height == 1 ? 0 : i, 40 + (i * 7919) % 200});
+            }
+            call("CVIMAGESETPIXEL", {source, 0, 0, 3});
+            call("CVIMAGESETPIXEL", {source, size.width - 1, size.height - 1, 251});
+            const long before = peak_resident_kib();
+            call(row, {source, length, destination});
+            EXPECT_LT(peak_resident_kib() - before, kAllowedGrowthKib) << "peak resident memory grew too much";
+            const uint8_t extreme = std::string(row) == "CVIMAGEERODE" ? 3 : 251;
+            EXPECT_TRUE(same_pixels(cv::Mat(size, CV_8UC1, cv::Scalar(extreme)), get_image(destination)));
+            call("CVIMAGEDESTROY", {source});
+            call("CVIMAGEDESTROY", {destination});
+        }
+    }
 }
 
 struct MisfitCase {

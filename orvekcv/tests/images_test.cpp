@@ -1,5 +1,6 @@
 // Images: creation, files, pixels, rectangles and copies, checked against
 // OpenCV doing the same on the same real pictures.
+#include <algorithm>
 #include <fstream>
 
 #include <opencv2/imgcodecs.hpp>
@@ -61,6 +62,61 @@ TEST_F(ImageTest, GrayFileLoadsWithThreeChannels) {
     cv::Mat expected;
     cv::cvtColor(gray, expected, cv::COLOR_GRAY2BGR);
     EXPECT_TRUE(same_pixels(expected, get_image(image)));
+}
+
+// How far a sample may come back from a gray picture saved in a format: 0 for
+// the lossless ones; PBM keeps one bit, black for 0 and white for the rest.
+struct FormatPrecision {
+    const char* extension;
+    int largest_difference;
+    double mean_difference;
+};
+
+const std::vector<FormatPrecision> kFormats = {
+    {".png", 0, 0},  {".bmp", 0, 0},  {".dib", 0, 0},  {".tiff", 0, 0}, {".tif", 0, 0},  {".webp", 0, 0},
+    {".pgm", 0, 0},  {".pnm", 0, 0},  {".ppm", 0, 0},  {".pxm", 0, 0},  {".pfm", 0, 0},  {".sr", 0, 0},
+    {".ras", 0, 0},  {".exr", 1, 0.5}, {".hdr", 1, 0.5}, {".pic", 1, 0.5}, {".jpg", 16, 1.0}, {".jpeg", 16, 1.0},
+    {".jpe", 16, 1.0}, {".jp2", 8, 1.0}, {".pbm", 0, 0},
+};
+
+// Saved by the module in every format it can write, a gray picture loads
+// back as 3 channels of 8 bits, each channel the gray samples. The float
+// formats' decoders ignore the colour flag, so .pfm is the telling one.
+TEST_F(ImageTest, GrayPictureSavedInEveryFormatLoadsAsColourBytes) {
+    cv::Mat gray(48, 64, CV_8UC1);
+    for (int y = 0; y < gray.rows; ++y) {
+        for (int x = 0; x < gray.cols; ++x) gray.at<uint8_t>(y, x) = static_cast<uint8_t>((x * 4 + y * 5) % 256);
+    }
+    const int32_t image = put_image(gray);
+    std::vector<std::string> written;
+    for (const FormatPrecision& format : kFormats) {
+        SCOPED_TRACE(format.extension);
+        const std::string file = temp_path(std::string("gray") + format.extension);
+        save(image, file);
+        if (!std::filesystem::exists(file)) continue;  // no writer, or none for gray pictures
+        written.push_back(format.extension);
+        const int32_t loaded = load(file);
+        ASSERT_GT(loaded, 0);
+        ASSERT_EQ(call("CVIMAGEGETCHANNELS", {loaded}), 3);
+        const cv::Mat pixels = get_image(loaded);
+        ASSERT_EQ(pixels.type(), CV_8UC3);
+        cv::Mat expected = gray;
+        if (std::string(format.extension) == ".pbm") expected = (gray != 0);
+        cv::Mat channels[3];
+        cv::split(pixels, channels);
+        for (const cv::Mat& channel : channels) {
+            cv::Mat difference;
+            cv::absdiff(channel, expected, difference);
+            double largest = 0;
+            cv::minMaxLoc(difference, nullptr, &largest);
+            EXPECT_LE(largest, format.largest_difference);
+            EXPECT_LE(cv::mean(difference)[0], format.mean_difference);
+        }
+        call("CVIMAGEDESTROY", {loaded});
+    }
+    for (const char* needed : {".png", ".jpg", ".pfm", ".pgm"}) {
+        EXPECT_NE(std::find(written.begin(), written.end(), needed), written.end()) << needed << " was not written";
+    }
 }
 
 TEST_F(ImageTest, UnreadableFilesGiveNoImage) {

@@ -16,6 +16,9 @@ expect_files "$prefix" bin/orvek \
 for module in "$build_dir"/modules/*.so; do
   expect_files "$prefix" "$libdir/orvek/modules/$(basename "$module")"
 done
+for library in "$build_dir"/lib/*.so; do
+  [[ -n "$(find "$prefix" -name "$(basename "$library")")" ]] || fail "$(basename "$library") is not installed"
+done
 if [[ -e "$build_dir/bin/valuepad" ]]; then
   expect_files "$prefix" bin/valuepad share/man/man1/valuepad.1.gz
 fi
@@ -31,6 +34,8 @@ while IFS= read -r -d '' file; do
   if [[ -n "$paths" ]] && ! grep -q 'ORIGIN' <<<"$paths"; then
     fail "$file has an absolute run path: $paths"
   fi
+  missing=$(ldd "$file" | grep 'not found' || true)
+  [[ -z "$missing" ]] || fail "$file does not find its libraries: $missing"
 done < <(find "$prefix" -type f -print0)
 readelf -d "$prefix/bin/orvek" | grep -q "\$ORIGIN/../$libdir" || fail "bin/orvek has no \$ORIGIN run path"
 

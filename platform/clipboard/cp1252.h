@@ -1,4 +1,4 @@
-// Windows-1252 <-> UTF-8 and <-> ISO-8859-1 (the X11 STRING encoding).
+// Windows-1252 <-> UTF-8, <-> UTF-16 and <-> ISO-8859-1 (the X11 STRING encoding).
 #pragma once
 
 #include <string>
@@ -13,6 +13,14 @@ namespace orvek::platform {
 std::string cp1252_to_utf8(std::string_view text);
 // Characters Windows-1252 lacks, and malformed UTF-8, become "?".
 std::string utf8_to_cp1252(std::string_view text);
+
+std::u16string cp1252_to_utf16(std::string_view text);
+// Characters Windows-1252 lacks, and unpaired surrogates, become "?"; a
+// surrogate pair is one character.
+std::string utf16_to_cp1252(std::u16string_view text);
+
+// Unpaired surrogates become U+FFFD.
+std::string utf16_to_utf8(std::u16string_view text);
 
 // Characters ISO-8859-1 lacks (the 27 typographic characters of 0x80..0x9F)
 // become "?".

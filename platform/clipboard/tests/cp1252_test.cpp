@@ -67,6 +67,18 @@ TEST_P(FromUtf8, MissingCharactersBecomeQuestionMarks) {
 INSTANTIATE_TEST_SUITE_P(Cp1252, FromUtf8, testing::ValuesIn(kFromUtf8),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Cp1252, Utf16BothWaysAndLossy) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(utf16_to_cp1252(cp1252_to_utf16(all)), all);
+  EXPECT_EQ(cp1252_to_utf16("\x80\xf1%"), u"\u20ac\u00f1%");
+  EXPECT_EQ(utf16_to_cp1252(u"a\u65e5b"), "a?b");
+  EXPECT_EQ(utf16_to_cp1252(u"x\U0001F600y"), "x?y");  // one character for the pair
+  EXPECT_EQ(utf16_to_cp1252(std::u16string(u"a") + char16_t(0xD800) + u"b"), "a?b");
+  EXPECT_EQ(utf16_to_utf8(u"\u00f1\u20ac\U0001F600%"), "ñ€😀%");
+  EXPECT_EQ(utf16_to_utf8(std::u16string(u"a") + char16_t(0xDC00)), "a\uFFFD");
+}
+
 TEST(Cp1252, Latin1KeepsSharedBytesOnly) {
   EXPECT_EQ(cp1252_to_latin1("\xf1\x80\x81\xa0z"), "\xf1?\x81\xa0z");
   EXPECT_EQ(latin1_to_cp1252("\xf1\x80\x81\xa0z"), "\xf1?\x81\xa0z");

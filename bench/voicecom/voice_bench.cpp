@@ -1,0 +1,340 @@
+// Figures of the voice module on fixtures made by flite:
+// - the real-time factor of recognition through the module (audio through a
+//   FIFO as fast as it is taken) against PocketSphinx's bare decoder on the
+//   same audio with the same settings, measured in the same run;
+// - word accuracy over the phrase set;
+// - the delay from the end of an utterance, fed at the real rate, to
+//   VOICE_TEXT_FOUND rising;
+// - how long VOICE_SPEAK_TEXT takes to return;
+// - under a sound server (scripts/with-sound), the same delay on the real
+//   path: the utterance played with paplay into the "microphone" sink and
+//   heard through SDL2's capture device.
+#include <fcntl.h>
+#include <pocketsphinx.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "module_loader.h"
+#include "platform/speech/recognizer.h"
+#include "platform/speech/speech_model.h"
+#include "runtime_services.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRate = 16000;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::vector<int16_t> read_wav_samples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t data = all.find("data", 12);
+    std::vector<int16_t> samples;
+    if (data == std::string::npos) return samples;
+    samples.resize((all.size() - data - 8) / 2);
+    std::memcpy(samples.data(), all.data() + data + 8, samples.size() * 2);
+    return samples;
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// Word errors of `heard` against `said` (edit distance over words).
+size_t word_errors(const std::vector<std::string>& said, const std::vector<std::string>& heard) {
+    std::vector<size_t> previous(heard.size() + 1);
+    for (size_t j = 0; j <= heard.size(); ++j) previous[j] = j;
+    for (size_t i = 1; i <= said.size(); ++i) {
+        std::vector<size_t> row(heard.size() + 1);
+        row[0] = i;
+        for (size_t j = 1; j <= heard.size(); ++j) {
+            row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (said[i - 1] == heard[j - 1] ? 0 : 1)});
+        }
+        previous = row;
+    }
+    return previous[heard.size()];
+}
+
+double word_accuracy(const std::vector<std::string>& said, const std::vector<std::string>& heard) {
+    std::string all_said, all_heard;
+    for (const auto& phrase : said) all_said += phrase + " ";
+    for (const auto& phrase : heard) all_heard += phrase + " ";
+    const auto said_words = words_of(all_said);
+    const size_t errors = word_errors(said_words, words_of(all_heard));
+    return 100.0 * (static_cast<double>(said_words.size()) - static_cast<double>(errors)) /
+           static_cast<double>(said_words.size());
+}
+
+// PocketSphinx alone, with the recogniser's settings and utterance loop.
+double bare_decoder_seconds(const std::vector<int16_t>& audio, std::vector<std::string>& heard) {
+    const auto model = orvek::speech::find_speech_model(orvek::speech::speech_model_folder());
+    cmd_ln_t* config = orvek::speech::recognizer_config(*model);
+    ps_decoder_t* decoder = ps_init(config);
+    const auto start = Clock::now();
+    ps_start_utt(decoder);
+    bool in_utterance = false;
+    for (size_t at = 0; at < audio.size(); at += kRate / 50) {
+        const size_t count = std::min<size_t>(kRate / 50, audio.size() - at);
+        ps_process_raw(decoder, audio.data() + at, count, FALSE, FALSE);
+        const bool speech = ps_get_in_speech(decoder) != 0;
+        if (speech && !in_utterance) in_utterance = true;
+        if (!speech && in_utterance) {
+            ps_end_utt(decoder);
+            const char* words = ps_get_hyp(decoder, nullptr);
+            if (words != nullptr && *words != '\0') heard.push_back(words);
+            ps_start_utt(decoder);
+            in_utterance = false;
+        }
+    }
+    ps_end_utt(decoder);
+    const double elapsed = seconds_since(start);
+    ps_free(decoder);
+    cmd_ln_free_r(config);
+    return elapsed;
+}
+
+struct Voice {
+    std::unique_ptr<orvek::LoadedModule> module;
+    int32_t* found = nullptr;
+
+    std::string get_text() {
+        const StringId id = module->function("VOICE_GET_TEXT")->entry(nullptr, nullptr);
+        std::string text = string_get(id);
+        string_discard(id);
+        return text;
+    }
+};
+
+Voice load_voice() {
+    Voice voice;
+    voice.module = orvek::load_module("orvek_voicecom", {MODULE_DIR}, {"liborvsdl", "mod_orvtext"});
+    voice.found = voice.module->global("VOICE_TEXT_FOUND");
+    if (*voice.module->global("INIT_VOICE") != 1) {
+        std::fprintf(stderr, "voice bench: speech setup failed\n");
+        std::exit(1);
+    }
+    return voice;
+}
+
+struct Heard {
+    std::string text;
+    double at;  // seconds from the first sample written
+};
+
+// Writes `audio` into the FIFO the module listens to, at the real rate when
+// `paced`, else as fast as the module takes it, and collects the phrases
+// until `expected` are heard or 5 s pass without one.
+std::vector<Heard> through_module(Voice& voice, int fifo, const std::vector<int16_t>& audio, bool paced,
+                                  size_t expected) {
+    std::vector<Heard> heard;
+    const auto start = Clock::now();
+    std::thread writer([&] {
+        const size_t chunk = kRate / 50;
+        for (size_t at = 0; at < audio.size(); at += chunk) {
+            const size_t count = std::min(chunk, audio.size() - at);
+            if (paced) std::this_thread::sleep_until(start + std::chrono::microseconds(at * 1000000 / kRate));
+            const char* bytes = reinterpret_cast<const char*>(audio.data() + at);
+            for (size_t left = count * 2; left > 0;) {
+                const ssize_t written = ::write(fifo, bytes, left);
+                if (written <= 0) return;
+                bytes += written;
+                left -= static_cast<size_t>(written);
+            }
+        }
+    });
+    auto last = Clock::now();
+    while (heard.size() < expected && Clock::now() - last < std::chrono::seconds(5)) {
+        if (std::atomic_ref<int32_t>(*voice.found).load() == 1) {
+            const double at = seconds_since(start);
+            heard.push_back({voice.get_text(), at});
+            last = Clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    writer.join();
+    return heard;
+}
+
+std::string make_fixtures() {
+    char folder[] = "/tmp/voice_bench_XXXXXX";
+    if (::mkdtemp(folder) == nullptr) return {};
+    const std::string command = std::string(MAKE_FIXTURES) + " " + PHRASES + " " + folder;
+    if (std::system(command.c_str()) != 0) return {};
+    return folder;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    const std::string fixtures = make_fixtures();
+    if (fixtures.empty()) {
+        std::fprintf(stderr, "voice bench: cannot make the fixtures (flite, sox)\n");
+        return 1;
+    }
+    const std::string fifo_path = fixtures + "/input.fifo";
+    ::mkfifo(fifo_path.c_str(), 0600);
+    // Read and write: the descriptor keeps the FIFO open between the runs.
+    const int fifo = ::open(fifo_path.c_str(), O_RDWR);
+    ::setenv("ORVEK_SPEECH_INPUT", fifo_path.c_str(), 1);
+    ::setenv("ORVEK_SPEECH_OUTPUT", (fixtures + "/spoken.wav").c_str(), 1);
+
+    Voice voice = load_voice();
+
+    // Real-time factor on the 20 s fixture, then the bare decoder on it.
+    const auto audio_20s = read_wav_samples(fixtures + "/speech_20s.wav");
+    std::vector<double> speech_ends;
+    std::vector<std::string> said_20s;
+    for (const auto& line : read_lines(fixtures + "/speech_20s.txt")) {
+        const size_t space = line.find(' ');
+        speech_ends.push_back(std::stod(line.substr(0, space)));
+        said_20s.push_back(line.substr(space + 1));
+    }
+    // Best of three runs each, on a machine that others share.
+    std::vector<std::string> bare_heard;
+    double bare = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        bare_heard.clear();
+        bare = std::min(bare, bare_decoder_seconds(audio_20s, bare_heard));
+    }
+    std::vector<Heard> heard_20s;
+    double module_time = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        heard_20s = through_module(voice, fifo, audio_20s, false, said_20s.size());
+        if (heard_20s.size() == said_20s.size()) module_time = std::min(module_time, heard_20s.back().at);
+    }
+    const double audio_seconds = static_cast<double>(audio_20s.size()) / kRate;
+    // The module's time runs up to its last phrase, whose speech ends at a known second.
+    const double module_audio = module_time < 1e9 ? speech_ends.back() : 0;
+    // The bare decoder reads all 20 s; scale to the same audio.
+    const double bare_rtf = bare / audio_seconds;
+    const double module_rtf = module_audio > 0 ? module_time / module_audio : 0;
+    std::printf("20 s fixture, %zu phrases\n", said_20s.size());
+    std::printf("  module:       %zu phrases heard, real-time factor %.3f\n", heard_20s.size(), module_rtf);
+    std::printf("  bare decoder: %zu phrases heard, real-time factor %.3f\n", bare_heard.size(), bare_rtf);
+    std::printf("  ratio module / bare: %.2f (target at most 1.2; module at most 0.3)\n", module_rtf / bare_rtf);
+
+    // Word accuracy over the whole phrase set.
+    const auto said_set = read_lines(PHRASES);
+    std::vector<std::string> heard_set;
+    for (const auto& phrase : through_module(voice, fifo, read_wav_samples(fixtures + "/phrase_set.wav"), false,
+                                             said_set.size())) {
+        heard_set.push_back(phrase.text);
+    }
+    std::printf("phrase set: %zu phrases said, %zu heard, word accuracy %.1f %% (target at least 80 %%)\n",
+                said_set.size(), heard_set.size(), word_accuracy(said_set, heard_set));
+
+    // End of utterance to the flag, at the real rate.
+    const auto good_morning = read_wav_samples(fixtures + "/good_morning.wav");
+    const double speech_end = [&] {
+        size_t last = 0;
+        for (size_t i = 0; i < good_morning.size(); ++i) {
+            if (std::abs(good_morning[i]) > 327) last = i;  // 1 % of full scale
+        }
+        return static_cast<double>(last + 1) / kRate;
+    }();
+    std::vector<double> delays;
+    for (int round = 0; round < 5; ++round) {
+        const auto heard = through_module(voice, fifo, good_morning, true, 1);
+        if (!heard.empty()) delays.push_back(heard.front().at - speech_end);
+    }
+    if (delays.empty()) {
+        std::printf("end of utterance to VOICE_TEXT_FOUND: nothing heard\n");
+    } else {
+        std::printf("end of utterance to VOICE_TEXT_FOUND (file path, %zu runs): median %.3f s, max %.3f s "
+                    "(target within 0.5 s)\n",
+                    delays.size(), median(delays), *std::max_element(delays.begin(), delays.end()));
+    }
+
+    // VOICE_SPEAK_TEXT's return.
+    std::vector<double> returns;
+    for (int i = 0; i < 50; ++i) {
+        int32_t slot = string_new("Good morning");
+        string_use(slot);  // the use the call gives up
+        const auto start = Clock::now();
+        voice.module->function("VOICE_SPEAK_TEXT")->entry(nullptr, &slot);
+        returns.push_back(seconds_since(start) * 1000);
+    }
+    std::printf("VOICE_SPEAK_TEXT returns in: median %.3f ms, max %.3f ms (target under 1 ms)\n", median(returns),
+                *std::max_element(returns.begin(), returns.end()));
+
+    voice.module.reset();
+    ::close(fifo);
+
+    if (std::getenv("PULSE_SERVER") != nullptr) {
+        ::unsetenv("ORVEK_SPEECH_INPUT");
+        Voice heard_voice = load_voice();
+        const double duration = static_cast<double>(good_morning.size()) / kRate;
+        const std::string play = "paplay --device=microphone " + fixtures + "/good_morning.wav";
+        std::vector<double> real_delays;
+        for (int round = 0; round < 5; ++round) {
+            Clock::time_point played;
+            std::thread player([&] {
+                if (std::system(play.c_str()) == 0) played = Clock::now();
+            });
+            Clock::time_point raised;
+            const auto start = Clock::now();
+            while (Clock::now() - start < std::chrono::seconds(10)) {
+                if (std::atomic_ref<int32_t>(*heard_voice.found).load() == 1) {
+                    raised = Clock::now();
+                    heard_voice.get_text();
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            player.join();
+            // paplay returns once its stream has drained: the speech ended
+            // the fixture's quiet end before that.
+            if (raised != Clock::time_point{} && played != Clock::time_point{}) {
+                const auto speech_ended = played - std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(duration - speech_end));
+                real_delays.push_back(std::chrono::duration<double>(raised - speech_ended).count());
+            }
+        }
+        if (real_delays.empty()) {
+            std::printf("end of utterance to VOICE_TEXT_FOUND (sound server): nothing heard\n");
+        } else {
+            std::printf("end of utterance to VOICE_TEXT_FOUND (sound server, %zu runs): median %.3f s, max %.3f s "
+                        "(file path: median %.3f s)\n",
+                        real_delays.size(), median(real_delays),
+                        *std::max_element(real_delays.begin(), real_delays.end()),
+                        delays.empty() ? 0.0 : median(delays));
+        }
+    } else {
+        std::printf("end of utterance to VOICE_TEXT_FOUND (sound server): not measured, no PULSE_SERVER "
+                    "(run under scripts/with-sound)\n");
+    }
+    std::filesystem::remove_all(fixtures);
+    return 0;
+}

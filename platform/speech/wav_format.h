@@ -1,0 +1,26 @@
+// The parts of the WAV format the speech layer reads and writes: 16-bit PCM.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace orvek::speech {
+
+struct WavFormat {
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+};
+
+inline constexpr size_t kWavHeaderSize = 44;
+
+// A canonical header for `data_bytes` of 16-bit mono PCM at `rate`.
+std::string wav_header(int rate, uint32_t data_bytes);
+
+// Reads chunks through `read_exact` (which returns false at the end) up to
+// the start of the data. False when the stream is not a PCM WAV; `format`
+// then says nothing.
+bool read_wav_header(const std::function<bool(void*, size_t)>& read_exact, WavFormat& format);
+
+}  // namespace orvek::speech

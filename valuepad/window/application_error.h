@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace valuepad {
+
+// The application's title, shown on its message boxes.
+void SetApplicationTitle(const QString& Title);
+QString ApplicationTitle();
+
+// The application-wide error report: a modal message box with the error's
+// message. The calculator stays open behind it.
+void ReportApplicationError(const QString& Message);
+
+// Runs one piece of event handling; an exception that escapes it is reported
+// and goes no further, since Qt's event loop cannot carry exceptions.
+void RunReportingErrors(const std::function<void()>& Handler);
+
+}  // namespace valuepad
