@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -81,10 +82,16 @@ protected:
 #ifdef ORVEKCV_HAVE_SANITIZER_CALLBACK
         __sanitizer_set_death_callback(print_log_on_sanitizer_death);
 #endif
+        // Every file named here lies in the test's own folder: CVIMAGESAVE gets
+        // every text too, and must never write over a system file.
         const std::string folder = temp_dir_.string();
+        const std::string photo = folder + "/messi5.jpg";
+        const std::string cascade = folder + "/face.xml";
+        std::filesystem::copy_file(kMessi, photo);
+        std::filesystem::copy_file("/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml", cascade);
         texts_ = {"",
-                  kMessi,
-                  kSampleData + "/no-such-picture.png",
+                  photo,
+                  folder + "/no-such-picture.png",
                   folder,
                   folder + "/out.png",
                   folder + "/out.jpg",
@@ -92,7 +99,7 @@ protected:
                   folder + "/out.bmp",
                   folder + "/out.unknown",
                   folder + "/missing-folder/out.png",
-                  "/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml",
+                  cascade,
                   "\xff\xfe not a file name \x01"};
     }
 

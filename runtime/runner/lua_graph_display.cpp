@@ -15,11 +15,14 @@ namespace orvek {
 
 namespace {
 
+// The registry key of the window set, and the name of its metatable: what a
+// script may put under the key through the debug library is not taken for it.
 constexpr const char* kWindowsKey = "orvek.graph_windows";
+constexpr const char* kWindowsType = "orvek.GraphWindows";
 
 GraphWindows* windows_of(lua_State* L) {
     lua_getfield(L, LUA_REGISTRYINDEX, kWindowsKey);
-    auto* windows = static_cast<GraphWindows*>(lua_touserdata(L, -1));
+    auto* windows = static_cast<GraphWindows*>(luaL_testudata(L, -1, kWindowsType));
     lua_pop(L, 1);
     return windows;
 }
@@ -72,6 +75,7 @@ int show(lua_State* L) {
     const int32_t graph = check_int32(L, 2);
     const char* title = luaL_optstring(L, 3, "");
     GraphWindows* windows = windows_of(L);
+    if (windows == nullptr) return luaL_error(L, "the runner's window list was replaced");
     Result result;
     try {
         std::string why;
@@ -107,7 +111,7 @@ int graph_save(lua_State* L) {
 
 void add_graph_display_functions(lua_State* L) {
     new (lua_newuserdatauv(L, sizeof(GraphWindows), 0)) GraphWindows();
-    lua_createtable(L, 0, 1);
+    luaL_newmetatable(L, kWindowsType);
     lua_pushcfunction(L, collect_windows);
     lua_setfield(L, -2, "__gc");
     lua_setmetatable(L, -2);

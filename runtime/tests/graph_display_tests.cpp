@@ -17,6 +17,7 @@
 #include "lua_graph_display.h"
 #include "lua_orvek_library.h"
 #include "module_set.h"
+#include "runtime_services.h"
 
 // Last: Xlib's macros (None, Bool, Status) clash with GoogleTest's names.
 #include <SDL2/SDL.h>
@@ -230,6 +231,32 @@ std::string temporary_folder() {
     return mkdtemp(name) != nullptr ? name : "/tmp";
 }
 
+// A PNG file read back through SDL2_image, as 0xAARRGGBB pixels row by row;
+// no pixels when it cannot be read.
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+Png read_png(const std::string& path) {
+    Png png;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return png;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (argb == nullptr) return png;
+    png.width = argb->w;
+    png.height = argb->h;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(argb->pixels) + y * argb->pitch);
+        png.pixels.insert(png.pixels.end(), row, row + argb->w);
+    }
+    SDL_FreeSurface(argb);
+    std::remove(path.c_str());
+    return png;
+}
+
 TEST_F(GraphSaveTest, WritesTheGraphsSizeAndOpaquePixels) {
     const std::string path = temporary_folder() + "/graph.png";
     run(R"(
@@ -238,21 +265,26 @@ TEST_F(GraphSaveTest, WritesTheGraphsSizeAndOpaquePixels) {
         for i, pixel in ipairs(pixels) do orvek.graph_put(0, 3, (i - 1) % 3, (i - 1) // 3, pixel) end
     )");
     ASSERT_EQ(run(("return orvek.graph_save(0, 3, '" + path + "')").c_str()), std::vector<std::string>{"true"});
+    const Png png = read_png(path);
+    EXPECT_EQ(png.width, 3);
+    EXPECT_EQ(png.height, 2);
+    EXPECT_EQ(png.pixels, (std::vector<uint32_t>{0xFF102030, 0xFF405060, 0xFFFFFFFF, 0xFF000000, 0xFFFF0000, 0xFF00FF00}));
+}
 
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(argb, nullptr);
-    EXPECT_EQ(argb->w, 3);
-    EXPECT_EQ(argb->h, 2);
-    const uint32_t expected[] = {0xFF102030, 0xFF405060, 0xFFFFFFFF, 0xFF000000, 0xFFFF0000, 0xFF00FF00};
-    for (int i = 0; i < 6; ++i) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(argb->pixels) + (i / 3) * argb->pitch);
-        EXPECT_EQ(row[i % 3], expected[i]) << "pixel " << i % 3 << ", " << i / 3;
-    }
-    SDL_FreeSurface(argb);
-    std::remove(path.c_str());
+// CVIMAGETOGRAPH writes an image's size into a graph whatever its storage:
+// the picture has the recorded size, black where the storage has no pixel.
+TEST_F(GraphSaveTest, RecordedSizeBeyondTheStorageIsBlackThere) {
+    const std::string path = temporary_folder() + "/grown.png";
+    run("orvek.graph_new(0, 4, 2, 1) orvek.graph_put(0, 4, 0, 0, 0xFFFFFFFF) orvek.graph_put(0, 4, 1, 0, 0xFFFFFFFF)");
+    GraphRecord* record = bitmap_get(0, 4);
+    ASSERT_NE(record, nullptr);
+    record->width = 3;
+    record->height = 2;
+    ASSERT_EQ(run(("return orvek.graph_save(0, 4, '" + path + "')").c_str()), std::vector<std::string>{"true"});
+    const Png png = read_png(path);
+    EXPECT_EQ(png.width, 3);
+    EXPECT_EQ(png.height, 2);
+    EXPECT_EQ(png.pixels, (std::vector<uint32_t>{0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000}));
 }
 
 TEST_F(GraphSaveTest, PathThatCannotBeWrittenGivesNilAndTheReason) {

@@ -12,4 +12,9 @@ local file = assert(io.open(path, "rb"))
 assert(file:read(8) == "\137PNG\r\n\26\n", "not a PNG file")
 file:close()
 os.remove(path)
+
+-- Something else put where the runner keeps its windows is not taken for them.
+debug.getregistry()["orvek.graph_windows"] = io.stdout
+local ok, err = pcall(orvek.show, 0, 1)
+assert(not ok and err:find("window list was replaced", 1, true), tostring(err))
 print("show without display ok")
