@@ -81,10 +81,14 @@ protected:
 #ifdef ORVEKCV_HAVE_SANITIZER_CALLBACK
         __sanitizer_set_death_callback(print_log_on_sanitizer_death);
 #endif
+        // The calls may save over any file they are given, so the picture and
+        // the cascade they read are copies in the test's own folder.
         const std::string folder = temp_dir_.string();
+        std::filesystem::copy_file(kMessi, folder + "/picture.jpg");
+        std::filesystem::copy_file(kFaceCascade, folder + "/cascade.xml");
         texts_ = {"",
-                  kMessi,
-                  kSampleData + "/no-such-picture.png",
+                  folder + "/picture.jpg",
+                  folder + "/no-such-picture.png",
                   folder,
                   folder + "/out.png",
                   folder + "/out.jpg",
@@ -92,7 +96,7 @@ protected:
                   folder + "/out.bmp",
                   folder + "/out.unknown",
                   folder + "/missing-folder/out.png",
-                  "/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml",
+                  folder + "/cascade.xml",
                   "\xff\xfe not a file name \x01"};
     }
 
