@@ -207,12 +207,12 @@ long peak_resident_kib() {
     return usage.ru_maxrss;
 }
 
-// A long thin picture with as many iterations as it is long: the result is
+// Long thin pictures with as many iterations as they are long: the result is
 // the line's extreme everywhere, and the process's peak stays far below what
 // a square element of that reach would take (gigabytes).
 TEST_F(ModuleTest, ThinImageMorphologyTakesMemoryInProportionToTheImage) {
     constexpr long kAllowedGrowthKib = 256 * 1024;
-    for (const cv::Size size : {cv::Size(30000, 1), cv::Size(1, 30000)}) {
+    for (const cv::Size size : {cv::Size(30000, 1), cv::Size(1, 30000), cv::Size(100000, 1)}) {
         for (const char* row : {"CVIMAGEDILATE", "CVIMAGEERODE", "CVIMAGECLOSE"}) {
             SCOPED_TRACE(std::string(row) + " " + std::to_string(size.width) + " x " + std::to_string(size.height));
             const int32_t length = std::max(size.width, size.height);

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -82,15 +81,13 @@ protected:
 #ifdef ORVEKCV_HAVE_SANITIZER_CALLBACK
         __sanitizer_set_death_callback(print_log_on_sanitizer_death);
 #endif
-        // Every file named here lies in the test's own folder: CVIMAGESAVE gets
-        // every text too, and must never write over a system file.
+        // The calls may save over any file they are given, so the picture and
+        // the cascade they read are copies in the test's own folder.
         const std::string folder = temp_dir_.string();
-        const std::string photo = folder + "/messi5.jpg";
-        const std::string cascade = folder + "/face.xml";
-        std::filesystem::copy_file(kMessi, photo);
-        std::filesystem::copy_file("/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml", cascade);
+        std::filesystem::copy_file(kMessi, folder + "/picture.jpg");
+        std::filesystem::copy_file(kFaceCascade, folder + "/cascade.xml");
         texts_ = {"",
-                  photo,
+                  folder + "/picture.jpg",
                   folder + "/no-such-picture.png",
                   folder,
                   folder + "/out.png",
@@ -99,7 +96,7 @@ protected:
                   folder + "/out.bmp",
                   folder + "/out.unknown",
                   folder + "/missing-folder/out.png",
-                  cascade,
+                  folder + "/cascade.xml",
                   "\xff\xfe not a file name \x01"};
     }
 
