@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "x11_close_request.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -39,17 +41,6 @@ bool IsCalculatorWindow(Display* Connection, Window Candidate) {
   return Match;
 }
 
-void SendCloseCommand(Display* Connection, Window Target) {
-  XEvent Event{};
-  Event.xclient.type = ClientMessage;
-  Event.xclient.window = Target;
-  Event.xclient.message_type = XInternAtom(Connection, "WM_PROTOCOLS", False);
-  Event.xclient.format = 32;
-  Event.xclient.data.l[0] = static_cast<long>(XInternAtom(Connection, "WM_DELETE_WINDOW", False));
-  Event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(Connection, Target, False, NoEventMask, &Event);
-  XFlush(Connection);
-}
 
 // Waits up to 30 s for the calculator window to be mapped.
 Window WaitForCalculator(Display* Connection) {
@@ -80,7 +71,7 @@ bool RunOnce(Display* Connection, const char* Program, const char* Folder, Sampl
   if (Child < 0) return false;
   const Window Shown = WaitForCalculator(Connection);
   const auto Mapped = Clock::now();
-  if (Shown) SendCloseCommand(Connection, Shown);
+  if (Shown) orvek::testing::send_close_request(Connection, Shown);
   else kill(Child, SIGKILL);
   int ExitStatus = 0;
   rusage Usage{};

@@ -18,6 +18,7 @@
 #include "lua_orvek_library.h"
 #include "module_set.h"
 #include "runtime_services.h"
+#include "x11_close_request.h"
 
 // Last: Xlib's macros (None, Bool, Status) clash with GoogleTest's names.
 #include <SDL2/SDL.h>
@@ -130,14 +131,7 @@ public:
 
     // What a window manager sends when the user clicks the close button.
     void request_close(Window window) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, window, False, NoEventMask, &event);
+        orvek::testing::send_close_request(display_, window);
         XSync(display_, False);
     }
 
