@@ -8,9 +8,21 @@ namespace valuepad {
 
 namespace {
 
-[[noreturn]] void RaiseInOutError(int Code) { throw InOutError(std::strerror(Code)); }
+[[noreturn]] void RaiseInOutError(int Code) { throw InOutError(InOutErrorText(Code)); }
 
 }  // namespace
+
+std::string InOutErrorText(int Code) {
+  switch (Code) {
+    case EACCES:
+    case EPERM:
+      return "Access denied";
+    case ENOENT:
+      return "File not found";
+    default:
+      return std::strerror(Code);
+  }
+}
 
 void SaveTextFile(const std::string& FileName, std::string_view Line) {
   std::FILE* File = std::fopen(FileName.c_str(), "wb");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <utility>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,12 +40,21 @@ TEST_F(SaveTextFileTest, WritesOneLineEndedByCrLfAndReplacesOldContents) {
   EXPECT_EQ(Read(File), "\r\n");
 }
 
-TEST_F(SaveTextFileTest, FailureCarriesTheSystemsShortText) {
+TEST(InOutErrorText, NamesTheFailure) {
+  const std::pair<int, const char*> Cases[] = {
+      {EACCES, "Access denied"},         {EPERM, "Access denied"},
+      {ENOENT, "File not found"},        {ENOSPC, "No space left on device"},
+      {EISDIR, "Is a directory"},
+  };
+  for (const auto& [Code, Text] : Cases) EXPECT_EQ(valuepad::InOutErrorText(Code), Text) << Code;
+}
+
+TEST_F(SaveTextFileTest, FailureCarriesItsShortText) {
   try {
     valuepad::SaveTextFile((Folder / "missing" / "result.do").string(), "1");
     FAIL() << "no error for a missing folder";
   } catch (const valuepad::InOutError& Failure) {
-    EXPECT_STREQ(Failure.what(), "No such file or directory");
+    EXPECT_STREQ(Failure.what(), "File not found");
   }
   try {
     valuepad::SaveTextFile(Folder.string(), "1");
