@@ -124,7 +124,10 @@ TEST_F(CameraTest, UnloadingStopsARunningCameraThread) {
     int32_t* camera_x = module_->global("CAMERA_X");
     ASSERT_NE(camera_x, nullptr);
     EXPECT_GT(std::atomic_ref<int32_t>(*camera_x).load(), 0);
+    // The stopped thread leaves without a word.
+    ::testing::internal::CaptureStdout();
     module_.reset();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
