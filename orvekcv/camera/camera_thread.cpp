@@ -142,6 +142,9 @@ PassEnd run_pass(CameraThreadState& s) {
 // The thread's function, as SDL_CreateThread takes it. A non-null `flag`
 // stops the loop after the first pass that ends with a face (the start's own
 // pass on the script's thread); otherwise it runs until a stop is requested.
+// "thread end code. " marks the end of the start's pass only: a stopped
+// thread leaves without a word, so that a stop prints its own lines and
+// nothing else, as it would if the thread were simply ended.
 int camera_loop(void* flag) {
     CameraThreadState& s = state();
     std::printf("track %d,IMAGEN %d, cara %d \n", s.tracker.handle, s.frame.handle, s.face.handle);
@@ -155,7 +158,10 @@ int camera_loop(void* flag) {
             // Nothing may escape a thread; an OpenCV failure on one frame is
             // no reason to stop following on the next.
         }
-        if (end == PassEnd::Face && flag != nullptr) break;
+        if (end == PassEnd::Face && flag != nullptr) {
+            say("thread end code. ");
+            return 0;
+        }
         if (end == PassEnd::NoFrame) {
             SDL_Delay(wait);
             wait = std::min(wait * 2, kLongestNoFrameWaitMs);
@@ -163,7 +169,6 @@ int camera_loop(void* flag) {
             wait = kFirstNoFrameWaitMs;
         }
     }
-    say("thread end code. ");
     return 0;
 }
 

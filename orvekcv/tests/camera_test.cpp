@@ -120,11 +120,19 @@ TEST_F(CameraTest, ImageSequenceStartsOverAtItsEnd) {
 TEST_F(CameraTest, UnloadingStopsARunningCameraThread) {
     ::setenv("ORVEK_CAMERA_5", kMegamind.c_str(), 1);
     const std::string path = module_->path();
-    ASSERT_EQ(call_with_string("CVINITCAMERATHREAD", {5, 320, 240, 0}, 3, kFaceCascade), 1);
+    ::testing::internal::CaptureStdout();
+    const int32_t started = call_with_string("CVINITCAMERATHREAD", {5, 320, 240, 0}, 3, kFaceCascade);
     int32_t* camera_x = module_->global("CAMERA_X");
-    ASSERT_NE(camera_x, nullptr);
-    EXPECT_GT(std::atomic_ref<int32_t>(*camera_x).load(), 0);
+    const int32_t x = camera_x != nullptr ? std::atomic_ref<int32_t>(*camera_x).load() : 0;
     module_.reset();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(started, 1);
+    EXPECT_GT(x, 0);
+    // "thread end code. " ends the start's own pass; the stopped thread
+    // leaves without a word.
+    size_t ends = 0;
+    for (size_t at = 0; (at = printed.find("thread end code. \n", at)) != std::string::npos; ++at) ++ends;
+    EXPECT_EQ(ends, 1u) << printed;
     EXPECT_EQ(::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 

@@ -156,8 +156,9 @@ TEST_F(CameraThreadTest, FollowsTheFaceThroughTheSampleVideo) {
     expect_nothing_held();
 
     // The start's own pass, then the thread's start and the start's last
-    // word in either order, then the stop.
-    ASSERT_EQ(out.size(), 8u) << printed;
+    // word in either order, then the stop's three lines and nothing from the
+    // stopped thread.
+    ASSERT_EQ(out.size(), 7u) << printed;
     EXPECT_TRUE(out[0].starts_with("track ") && out[0].ends_with(" ")) << out[0];
     EXPECT_EQ(out[1], "thread end code. ");
     std::vector<std::string> middle = {out[2], out[3]};
@@ -165,9 +166,8 @@ TEST_F(CameraThreadTest, FollowsTheFaceThroughTheSampleVideo) {
     EXPECT_EQ(middle[0], "Orvek Camera - DLL Initialize - OK");
     EXPECT_EQ(middle[1], out[0]);
     EXPECT_EQ(out[4], "Orvek Camera - Signaling thread to quit");
-    EXPECT_EQ(out[5], "thread end code. ");
-    EXPECT_EQ(out[6], "Orvek Camera - Thread Unload - OK");
-    EXPECT_EQ(out[7], "Orvek Camera - DLL Unload - OK ");
+    EXPECT_EQ(out[5], "Orvek Camera - Thread Unload - OK");
+    EXPECT_EQ(out[6], "Orvek Camera - DLL Unload - OK ");
 }
 
 // A face in the left half of the camera's own picture is followed in the
