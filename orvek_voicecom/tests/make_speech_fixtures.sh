@@ -4,6 +4,7 @@
 # with silence around each phrase as a speaker leaves it.
 #   NAME.wav    one phrase (good_morning, thank_you)
 #   two_phrases.wav     "good morning", then "thank you very much"
+#   good_day_senior.wav "good day, senior", for the model of accented_model/
 #   phrase_set.wav      every phrase of phrases.txt in a row
 #   speech_20s.wav      the first phrases of phrases.txt that fit in 20 s,
 #                       then silence up to 20 s
@@ -23,6 +24,7 @@ speak() {  # TEXT FILE: the phrase with 0.3 s of silence before and 1 s after
 speak "good morning" "$out/good_morning.wav"
 speak "thank you very much" "$work/thank_you.wav"
 sox "$out/good_morning.wav" "$work/thank_you.wav" "$out/two_phrases.wav"
+speak "good day, senior" "$out/good_day_senior.wav"
 
 set_parts=()
 n=0

@@ -13,6 +13,8 @@ constexpr char32_t kHigh[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+constexpr char32_t kReplacement = 0xFFFD;
+
 char32_t decode_byte(unsigned char b) {
   return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char32_t{b};
 }
@@ -42,25 +44,17 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
-
-std::string cp1252_to_utf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  for (char c : text) append_utf8(out, decode_byte(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string utf8_to_cp1252(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// Calls emit with each character of the UTF-8 text; a stray byte, or a
+// truncated, overlong or surrogate sequence, is one U+FFFD.
+template <typename Emit>
+void decode_utf8(std::string_view text, Emit emit) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n) {
     const unsigned char lead = p[i];
     if (lead < 0x80) {
-      out += static_cast<char>(lead);
+      emit(char32_t{lead});
       ++i;
       continue;
     }
@@ -74,7 +68,7 @@ std::string utf8_to_cp1252(std::string_view text) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       extra = 3, cp = lead & 0x07, min = 0x10000;
     } else {
-      out += '?';  // stray continuation byte or invalid lead
+      emit(kReplacement);  // stray continuation byte or invalid lead
       ++i;
       continue;
     }
@@ -85,13 +79,42 @@ std::string utf8_to_cp1252(std::string_view text) {
     }
     if (got < extra || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       // A truncated or overlong sequence stands for one unknown character.
-      out += '?';
+      emit(kReplacement);
       i += 1 + got;
       continue;
     }
-    out += encode_code_point(cp);
+    emit(cp);
     i += 1 + extra;
   }
+}
+
+}  // namespace
+
+std::string cp1252_to_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (char c : text) append_utf8(out, decode_byte(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string utf8_to_cp1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  decode_utf8(text, [&](char32_t cp) { out += encode_code_point(cp); });
+  return out;
+}
+
+std::u16string utf8_to_utf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  decode_utf8(text, [&](char32_t cp) {
+    if (cp < 0x10000) {
+      out += static_cast<char16_t>(cp);
+    } else {
+      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+  });
   return out;
 }
 

@@ -19,6 +19,8 @@ std::u16string cp1252_to_utf16(std::string_view text);
 // surrogate pair is one character.
 std::string utf16_to_cp1252(std::u16string_view text);
 
+// Malformed UTF-8 becomes U+FFFD; a character beyond the BMP is a surrogate pair.
+std::u16string utf8_to_utf16(std::string_view text);
 // Unpaired surrogates become U+FFFD.
 std::string utf16_to_utf8(std::u16string_view text);
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/clipboard/cp1252.h"
 #include "recognizer.h"
 #include "ref_counted.h"
 #include "voice.h"
@@ -151,7 +152,8 @@ private:
         if (active_dictations_ == 0) return;  // nothing is recognised while dictation is off
         std::lock_guard lock(mutex_);
         if ((queued_interest_ & (1ull << SPEI_RECOGNITION)) == 0) return;
-        queued_.push_back(new RecoResult(std::u16string(words.begin(), words.end())));
+        // The model's dictionary is UTF-8: a word with an accent is more than one byte.
+        queued_.push_back(new RecoResult(orvek::platform::utf8_to_utf16(words)));
         if ((interest_ & (1ull << SPEI_RECOGNITION)) != 0) arrived_.notify_all();
     }
 

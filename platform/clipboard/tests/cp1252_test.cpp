@@ -79,6 +79,14 @@ TEST(Cp1252, Utf16BothWaysAndLossy) {
   EXPECT_EQ(utf16_to_utf8(std::u16string(u"a") + char16_t(0xDC00)), "a\uFFFD");
 }
 
+TEST(Cp1252, Utf8ToUtf16) {
+  EXPECT_EQ(utf8_to_utf16("se\xc3\xb1or d\xc3\xad" "a"), u"se\u00f1or d\u00eda");
+  EXPECT_EQ(utf8_to_utf16("\xe2\x82\xac%"), u"\u20ac%");
+  EXPECT_EQ(utf8_to_utf16("x\xf0\x9f\x98\x80y"), u"x\U0001F600y");  // a surrogate pair
+  EXPECT_EQ(utf8_to_utf16("a\x80z\xc3"), u"a\uFFFDz\uFFFD");
+  EXPECT_EQ(utf8_to_utf16(""), u"");
+}
+
 TEST(Cp1252, Latin1KeepsSharedBytesOnly) {
   EXPECT_EQ(cp1252_to_latin1("\xf1\x80\x81\xa0z"), "\xf1?\x81\xa0z");
   EXPECT_EQ(latin1_to_cp1252("\xf1\x80\x81\xa0z"), "\xf1?\x81\xa0z");
