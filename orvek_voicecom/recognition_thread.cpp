@@ -71,8 +71,6 @@ void read_phrase() {
     CoTaskMemFree(text);
 }
 
-}  // namespace
-
 int SDLCALL recognition_loop(void*) {
     try {
         if (orvek::global_load(init_voice()) == 0) return 0;
@@ -85,6 +83,8 @@ int SDLCALL recognition_loop(void*) {
         return 0;
     }
 }
+
+}  // namespace
 
 void start_recognition_thread() {
     recognition_thread = SDL_CreateThread(recognition_loop, "voice recognition", nullptr);

@@ -38,10 +38,9 @@ extern ComHolder<ISpRecoGrammar> reco_grammar;
 extern ComHolder<ISpVoice> context_voice;
 extern ComHolder<ISpRecoResult> reco_result;
 
-// Each step returns 1 when all went well, else 0.
+// 1 when all went well, else 0.
 int setup_speech();
 void start_recognition_thread();
-int SDLCALL recognition_loop(void* unused);
 void end_com();
 
 }  // namespace voicecom

@@ -29,12 +29,13 @@
 #include "module_loader.h"
 #include "platform/speech/recognizer.h"
 #include "platform/speech/speech_model.h"
+#include "platform/speech/wav_format.h"
 #include "runtime_services.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRate = 16000;
+constexpr int kRate = orvek::speech::kRecognizerRate;
 
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -42,12 +43,14 @@ double seconds_since(Clock::time_point start) {
 
 std::vector<int16_t> read_wav_samples(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t data = all.find("data", 12);
-    std::vector<int16_t> samples;
-    if (data == std::string::npos) return samples;
-    samples.resize((all.size() - data - 8) / 2);
-    std::memcpy(samples.data(), all.data() + data + 8, samples.size() * 2);
+    orvek::speech::WavFormat format;
+    const auto read_exact = [&](void* buffer, size_t bytes) {
+        return static_cast<bool>(in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(bytes)));
+    };
+    if (!orvek::speech::read_wav_header(read_exact, format)) return {};
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(data.size() / 2);
+    std::memcpy(samples.data(), data.data(), samples.size() * 2);
     return samples;
 }
 
@@ -100,18 +103,10 @@ double bare_decoder_seconds(const std::vector<int16_t>& audio, std::vector<std::
     const auto start = Clock::now();
     ps_start_utt(decoder);
     bool in_utterance = false;
-    for (size_t at = 0; at < audio.size(); at += kRate / 50) {
-        const size_t count = std::min<size_t>(kRate / 50, audio.size() - at);
-        ps_process_raw(decoder, audio.data() + at, count, FALSE, FALSE);
-        const bool speech = ps_get_in_speech(decoder) != 0;
-        if (speech && !in_utterance) in_utterance = true;
-        if (!speech && in_utterance) {
-            ps_end_utt(decoder);
-            const char* words = ps_get_hyp(decoder, nullptr);
-            if (words != nullptr && *words != '\0') heard.push_back(words);
-            ps_start_utt(decoder);
-            in_utterance = false;
-        }
+    for (size_t at = 0; at < audio.size(); at += orvek::speech::kFrameSamples) {
+        const size_t count = std::min(orvek::speech::kFrameSamples, audio.size() - at);
+        orvek::speech::decode_frame(decoder, audio.data() + at, count, in_utterance,
+                                    [&](const char* words) { heard.push_back(words); });
     }
     ps_end_utt(decoder);
     const double elapsed = seconds_since(start);
@@ -156,7 +151,7 @@ std::vector<Heard> through_module(Voice& voice, int fifo, const std::vector<int1
     std::vector<Heard> heard;
     const auto start = Clock::now();
     std::thread writer([&] {
-        const size_t chunk = kRate / 50;
+        const size_t chunk = orvek::speech::kFrameSamples;
         for (size_t at = 0; at < audio.size(); at += chunk) {
             const size_t count = std::min(chunk, audio.size() - at);
             if (paced) std::this_thread::sleep_until(start + std::chrono::microseconds(at * 1000000 / kRate));

@@ -1,9 +1,10 @@
 -- The sound server goes away while the module runs: the recognition thread
 -- waits quietly, unloading ends within a second, and once the server is back
 -- a new load hears again. arg[1]: scripts/sound-server, arg[2]: the "good
--- morning" WAV, arg[3]: the server's folder.
+-- morning" WAV. Run under a server of its own (scripts/with-sound), which it
+-- stops and starts again.
 local t = dofile(arg[0]:match("^(.*/)") .. "common.lua")
-local server, fixture, folder = arg[1], arg[2], arg[3]
+local server, fixture, folder = arg[1], arg[2], os.getenv("ORVEK_SOUND_FOLDER")
 t.equal(t.voice.INIT_VOICE, 1, "INIT_VOICE")
 
 local function cpu_ticks()  -- this process's user and system time, in clock ticks

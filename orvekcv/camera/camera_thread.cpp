@@ -207,6 +207,7 @@ int32_t start_in(CameraThreadState& s, int32_t index, int32_t width, int32_t hei
     s.thread = SDL_CreateThread(camera_loop, "orvek-camera", nullptr);
     if (s.thread == nullptr) {
         say("Orvek Camera - create thread error");
+        s.release();
         return -1;
     }
     say("Orvek Camera - DLL Initialize - OK");

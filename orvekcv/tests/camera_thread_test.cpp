@@ -25,6 +25,7 @@
 #include "handles/handle_registry.h"
 #include "module_descriptor.h"
 #include "runtime_services.h"
+#include "sample_files.h"
 #include "string_accounting.h"
 
 extern "C" FunctionEntry orvekcv_functions_exports[];
@@ -34,11 +35,6 @@ namespace orvekcv::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-const std::string kData = "/usr/share/doc/opencv-doc/examples/data";
-const std::string kMegamind = kData + "/Megamind.avi";
-const std::string kMessi = kData + "/messi5.jpg";
-const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
 
 int open_descriptors() {
     int count = 0;

@@ -15,13 +15,9 @@
 #include <opencv2/core.hpp>
 
 #include "module_loader.h"
+#include "sample_files.h"
 
 namespace orvekcv::testing {
-
-inline const std::string kSampleData = "/usr/share/doc/opencv-doc/examples/data";
-inline const std::string kMessi = kSampleData + "/messi5.jpg";
-inline const std::string kMegamind = kSampleData + "/Megamind.avi";
-inline const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
 
 class ModuleTest : public ::testing::Test {
 protected:

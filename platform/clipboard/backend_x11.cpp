@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "cp1252.h"
+#include "platform/text/cp1252.h"
 #include "internal.h"
 
 namespace orvek::platform::detail {
@@ -178,10 +178,10 @@ class X11Backend final : public Backend {
     std::shared_ptr<Payload> p;
     try {
       p = std::make_shared<Payload>();
-      p->cp1252 = text;
       p->utf8 = cp1252_to_utf8(text);
       p->latin1 = cp1252_to_latin1(text);
       p->latin1_exact = cp1252_is_latin1(text);
+      p->cp1252 = std::move(text);
     } catch (const std::bad_alloc&) {
       return false;
     }

@@ -4,9 +4,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,53 +31,19 @@ using namespace std::chrono_literals;
 // its first process; each step gets this long without progress.
 constexpr auto kKeeperTimeout = 5s;
 
-// Ignores SIGPIPE for the calling thread while it lives: a keeper that died
-// early must make our write fail, not end the process.
-class SigpipeBlocked {
- public:
-  SigpipeBlocked() {
-    sigset_t pipe_only;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    already_pending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_only, &previous_);
-  }
-  ~SigpipeBlocked() {
-    if (broke_ && !already_pending_) {
-      sigset_t pipe_only;
-      sigemptyset(&pipe_only);
-      sigaddset(&pipe_only, SIGPIPE);
-      const timespec now{0, 0};
-      while (sigtimedwait(&pipe_only, nullptr, &now) == -1 && errno == EINTR) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  void broke() { broke_ = true; }
-
- private:
-  sigset_t previous_;
-  bool already_pending_ = false;
-  bool broke_ = false;
-};
-
-bool write_all(int fd, std::string_view bytes) {
-  SigpipeBlocked guard;
+// A keeper that died early must make the send fail, not end our process
+// with SIGPIPE: the text goes through a socket, which can say so per call.
+bool send_all(int fd, std::string_view bytes) {
   auto deadline = Clock::now() + kKeeperTimeout;
   while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       deadline = Clock::now() + kKeeperTimeout;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) {
-      if (errno == EPIPE) guard.broke();
-      return false;
-    }
+    if (n < 0 && errno != EAGAIN) return false;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return false;
     pollfd p{fd, POLLOUT, 0};
@@ -128,8 +94,8 @@ std::string keeper_path() {
 
 bool hand_to_keeper(const std::string& path, std::string_view cp1252) {
   if (path.empty()) return false;
-  int text_pipe[2];
-  if (pipe2(text_pipe, O_CLOEXEC) != 0) return false;
+  int text_socket[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, text_socket) != 0) return false;
 
   // The keeper gets the text on its standard input and nothing else: no
   // terminal, none of our descriptors, a session of its own (so the script's
@@ -137,7 +103,7 @@ bool hand_to_keeper(const std::string& path, std::string_view cp1252) {
   // default signal handling whatever ours is.
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, text_pipe[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&files, text_socket[0], STDIN_FILENO);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
@@ -155,14 +121,13 @@ bool hand_to_keeper(const std::string& path, std::string_view cp1252) {
   const int spawned = posix_spawn(&pid, path.c_str(), &files, &attr, argv, environ);
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attr);
-  close(text_pipe[0]);
+  close(text_socket[0]);
   if (spawned != 0) {
-    close(text_pipe[1]);
+    close(text_socket[1]);
     return false;
   }
-  fcntl(text_pipe[1], F_SETFL, O_NONBLOCK);
-  const bool sent = write_all(text_pipe[1], cp1252);
-  close(text_pipe[1]);  // end of the text
+  const bool sent = send_all(text_socket[1], cp1252);
+  close(text_socket[1]);  // end of the text
   if (!sent) kill(pid, SIGKILL);
   return keeper_took_over(pid) && sent;
 }

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/clipboard/cp1252.h"
+#include "platform/text/cp1252.h"
 #include "recognizer.h"
 #include "ref_counted.h"
 #include "voice.h"

@@ -11,9 +11,6 @@ namespace orvek::speech {
 
 namespace {
 
-// 20 ms frames: small enough that the end of an utterance is seen promptly.
-inline constexpr size_t kFrameSamples = kRecognizerRate / 50;
-
 std::mutex shared_mutex;
 std::weak_ptr<Recognizer> shared_recognizer;
 
@@ -96,19 +93,23 @@ void Recognizer::listen_loop() {
     for (;;) {
         const size_t got = input_->read(frame, kFrameSamples);
         if (got == 0) break;
-        ps_process_raw(decoder_, frame, got, FALSE, FALSE);
-        const bool speech = ps_get_in_speech(decoder_) != 0;
-        if (speech && !in_utterance) in_utterance = true;
-        if (!speech && in_utterance) {
-            ps_end_utt(decoder_);
-            const char* words = ps_get_hyp(decoder_, nullptr);
-            // Noise that decodes to no word is no recognition.
-            if (words != nullptr && *words != '\0') deliver(words);
-            ps_start_utt(decoder_);
-            in_utterance = false;
-        }
+        decode_frame(decoder_, frame, got, in_utterance, [this](const char* words) { deliver(words); });
     }
     ps_end_utt(decoder_);
+}
+
+void decode_frame(ps_decoder_s* decoder, const int16_t* frame, size_t count, bool& in_utterance,
+                  const std::function<void(const char* words)>& heard) {
+    ps_process_raw(decoder, frame, count, FALSE, FALSE);
+    const bool speech = ps_get_in_speech(decoder) != 0;
+    if (speech && !in_utterance) in_utterance = true;
+    if (!speech && in_utterance) {
+        ps_end_utt(decoder);
+        const char* words = ps_get_hyp(decoder, nullptr);
+        if (words != nullptr && *words != '\0') heard(words);
+        ps_start_utt(decoder);
+        in_utterance = false;
+    }
 }
 
 }  // namespace orvek::speech

@@ -65,4 +65,15 @@ private:
 // Null when PocketSphinx refuses the model.
 ORVEK_SPEECH_API cmd_ln_s* recognizer_config(const SpeechModel& model);
 
+// 20 ms frames: small enough that the end of an utterance is seen promptly.
+inline constexpr size_t kFrameSamples = kRecognizerRate / 50;
+
+// The recogniser's utterance loop, also the benchmark's bare decoder's: one
+// frame into `decoder`, whose voice-activity detector cuts utterances. At the
+// end of one, its words go to `heard` (noise that decodes to no word is no
+// phrase) and the next utterance starts. The caller starts the first
+// utterance and ends the last.
+ORVEK_SPEECH_API void decode_frame(ps_decoder_s* decoder, const int16_t* frame, size_t count, bool& in_utterance,
+                                   const std::function<void(const char* words)>& heard);
+
 }  // namespace orvek::speech

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/clipboard/cp1252.h"
+#include "platform/text/cp1252.h"
 
 int lstrlenW(const char16_t* text) {
     if (text == nullptr) return 0;

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "audio_output.h"
-#include "platform/clipboard/cp1252.h"
+#include "platform/text/cp1252.h"
 #include "ref_counted.h"
 
 namespace orvek::speech {

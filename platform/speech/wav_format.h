@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "com.h"
+
 namespace orvek::speech {
 
 struct WavFormat {
@@ -21,6 +23,6 @@ std::string wav_header(int rate, uint32_t data_bytes);
 // Reads chunks through `read_exact` (which returns false at the end) up to
 // the start of the data. False when the stream is not a PCM WAV; `format`
 // then says nothing.
-bool read_wav_header(const std::function<bool(void*, size_t)>& read_exact, WavFormat& format);
+ORVEK_SPEECH_API bool read_wav_header(const std::function<bool(void*, size_t)>& read_exact, WavFormat& format);
 
 }  // namespace orvek::speech

@@ -10,35 +10,39 @@ std::string sdl_failure(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
-}  // namespace
+const char* const kNoDisplay = "no display to show the graph on";
 
-GraphWindows::~GraphWindows() { close_all(); }
-
-bool GraphWindows::start_video(std::string& message) {
-    if (video_started_) return true;
-    if (!no_display_.empty()) {
-        message = no_display_;
-        return false;
-    }
+// Starts SDL's video for the graph windows: empty once started, else why not.
+std::string start_sdl_video() {
     // SDL would turn Ctrl+C into a quit event that only a script calling
     // orvek.show sees; the runner keeps the terminal's usual Ctrl+C.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        no_display_ = sdl_failure("no display to show the graph on");
-        message = no_display_;
-        return false;
-    }
+    // Drawn on the processor into the window's own pixels: the pictures are
+    // small, and no OpenGL driver is needed (Xvfb, remote displays). SDL would
+    // otherwise hand the window's pixels to an OpenGL renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_failure(kNoDisplay);
     // Without a screen SDL falls back on drivers that draw nowhere; only a
     // user who asks for one by SDL_VIDEODRIVER gets it.
     const std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        no_display_ = "no display to show the graph on";
-        message = no_display_;
-        return false;
+        return kNoDisplay;
     }
-    video_started_ = true;
-    return true;
+    return "";
+}
+
+}  // namespace
+
+GraphWindows::~GraphWindows() { close_all(); }
+
+bool GraphWindows::start_video(std::string& message) {
+    if (!video_started_ && no_display_.empty()) {
+        no_display_ = start_sdl_video();
+        video_started_ = no_display_.empty();
+    }
+    if (!video_started_) message = no_display_;
+    return video_started_;
 }
 
 void GraphWindows::handle_events() {
@@ -81,10 +85,6 @@ bool GraphWindows::open_window(Window& window, const GraphPicture& picture, cons
         message = sdl_failure("cannot open a window");
         return false;
     }
-    // Drawn on the processor into the window's own pixels: the pictures are
-    // small, and no OpenGL driver is needed (Xvfb, remote displays). SDL would
-    // otherwise hand the window's pixels to an OpenGL renderer.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
     if (window.renderer == nullptr) {
         message = sdl_failure("cannot draw in the window");

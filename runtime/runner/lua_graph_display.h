@@ -8,8 +8,8 @@ namespace orvek {
 
 // Adds `show` and `graph_save` to the table on the top of the stack.
 void add_graph_display_functions(lua_State* L);
-// Closes the windows of orvek.show; the run's end does it before modules
-// unload, since a module may end SDL itself.
+// Closes the windows of orvek.show; the library's close does it before the
+// modules unload, since a module may end SDL itself.
 void close_graph_windows(lua_State* L);
 
 }  // namespace orvek

@@ -114,7 +114,8 @@ void open_orvek_library(lua_State* L, ModuleSet& modules) {
     lua_setglobal(L, "orvek");
 }
 
-void unload_all_modules(lua_State* L, ModuleSet& modules) {
+void close_orvek_library(lua_State* L, ModuleSet& modules) {
+    close_graph_windows(L);
     forget_all_module_tables(L);
     modules.unload_all();
 }

@@ -10,7 +10,9 @@ class ModuleSet;
 
 // Registers the global table `orvek`; the set must outlive the Lua state.
 void open_orvek_library(lua_State* L, ModuleSet& modules);
-// Unloads every module newest first and detaches the scripts' tables.
-void unload_all_modules(lua_State* L, ModuleSet& modules);
+// Closes what the library opened, at the run's end: the graph windows first,
+// since a module may end SDL itself, then every module newest first, with the
+// scripts' tables detached.
+void close_orvek_library(lua_State* L, ModuleSet& modules);
 
 }  // namespace orvek

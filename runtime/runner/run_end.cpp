@@ -6,7 +6,6 @@
 #include <SDL2/SDL.h>
 #include <lua5.4/lua.hpp>
 
-#include "lua_graph_display.h"
 #include "lua_orvek_library.h"
 #include "module_set.h"
 #include "string_accounting.h"
@@ -35,8 +34,7 @@ int exit_script(lua_State* L) {
 
 bool end_run(lua_State* L, ModuleSet& modules) {
     std::fflush(stdout);
-    close_graph_windows(L);
-    unload_all_modules(L, modules);
+    close_orvek_library(L, modules);
     lua_close(L);
     // With every module gone, SDL can let go of what it keeps beyond its
     // subsystems (its D-Bus connection).

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <lua5.4/lua.hpp>
 
-#include "lua_graph_display.h"
 #include "lua_orvek_library.h"
 #include "module_set.h"
 #include "runtime_services.h"
@@ -54,7 +53,7 @@ protected:
     }
 
     void TearDown() override {
-        orvek::close_graph_windows(L);
+        orvek::close_orvek_library(L, modules);
         lua_close(L);
     }
 

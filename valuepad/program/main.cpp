@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
   try {
     valuepad::SaveTextFile(ResultFileName, OutputString);
   } catch (const valuepad::InOutError& Failure) {
-    valuepad::ReportApplicationError(QString::fromLocal8Bit(Failure.what()));
+    valuepad::ReportApplicationError(Failure);
     return ExitInOutError;
   }
 

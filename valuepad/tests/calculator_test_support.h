@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "window/calc_button.h"
+#include "window/calculator_form.h"
 #include "window/calculator_panel.h"
 
 namespace valuepad::testing {
@@ -14,6 +16,11 @@ inline TCalcButton* ButtonOfKind(const TCalculatorPanel& Panel, TCalcBtnKind Kin
   for (TCalcButton* Button : Panel.findChildren<TCalcButton*>(Qt::FindDirectChildrenOnly))
     if (Button->Kind() == Kind) return Button;
   return nullptr;
+}
+
+// Clicks the window's key of that kind with the mouse.
+inline void Click(TCalculatorForm& Form, TCalcBtnKind Kind) {
+  QTest::mouseClick(ButtonOfKind(*Form.FCalcPanel, Kind), Qt::LeftButton);
 }
 
 // Answers the next message box, wherever it is opened from, and hands back

@@ -13,6 +13,7 @@
 
 using namespace valuepad;
 using valuepad::testing::ButtonOfKind;
+using valuepad::testing::Click;
 using valuepad::testing::DismissNextMessageBox;
 
 namespace {
@@ -259,8 +260,7 @@ class KeypadTest : public QObject {
     TCalculatorForm Form(nullptr);
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
-    for (TCalcBtnKind Kind : {cbNum7, cbMul, cbNum6, cbEql})
-      QTest::mouseClick(ButtonOfKind(*Form.FCalcPanel, Kind), Qt::LeftButton);
+    for (TCalcBtnKind Kind : {cbNum7, cbMul, cbNum6, cbEql}) Click(Form, Kind);
     QCOMPARE(DisplayOf(Form), QString("42"));
   }
 
@@ -271,7 +271,7 @@ class KeypadTest : public QObject {
     TCalculatorEngine& Engine = Form.FCalcPanel->Engine();
     // Recall 1E20 from the memory and add a separator: no number any more.
     Engine.FMemory = 1e20;
-    QTest::mouseClick(ButtonOfKind(*Form.FCalcPanel, cbMR), Qt::LeftButton);
+    Click(Form, cbMR);
     QTest::keyClicks(&Form, ".");
     const QString Shown = DisplayOf(Form);
     QString Message;

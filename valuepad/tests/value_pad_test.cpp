@@ -9,7 +9,7 @@
 #include "window/screen_metrics.h"
 
 using namespace valuepad;
-using valuepad::testing::ButtonOfKind;
+using valuepad::testing::Click;
 
 namespace {
 
@@ -31,10 +31,6 @@ bool RunDialog(TValuePad& Pad, const std::function<void(TCalculatorForm&)>& Step
   const bool Result = Pad.Execute();
   if (LeftOpen) qWarning("the steps left the calculator open");
   return Result;
-}
-
-void Click(TCalculatorForm& Form, TCalcBtnKind Kind) {
-  QTest::mouseClick(ButtonOfKind(*Form.FCalcPanel, Kind), Qt::LeftButton);
 }
 
 void Type(TCalculatorForm& Form, const char* Text) { QTest::keyClicks(&Form, Text); }

@@ -24,11 +24,15 @@ void ReportApplicationError(const QString& Message) {
   QMessageBox::critical(QApplication::activeWindow(), ApplicationTitle(), Message);
 }
 
+void ReportApplicationError(const std::exception& Failure) {
+  ReportApplicationError(QString::fromLocal8Bit(Failure.what()));
+}
+
 void RunReportingErrors(const std::function<void()>& Handler) {
   try {
     Handler();
   } catch (const std::exception& Failure) {
-    ReportApplicationError(QString::fromLocal8Bit(Failure.what()));
+    ReportApplicationError(Failure);
   }
 }
 

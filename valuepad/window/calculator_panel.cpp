@@ -1,7 +1,6 @@
 #include "window/calculator_panel.h"
 
 #include <QLabel>
-#include <memory>
 
 #include "window/application_error.h"
 #include "window/calc_glyphs.h"
@@ -80,11 +79,11 @@ TCalculatorPanel::TCalculatorPanel(QWidget* Owner, TCalculatorLayout /*Layout*/)
 
 TCalcButton* TCalculatorPanel::CreateCalcBtn(TCalcBtnKind Kind) {
   // Owned by the panel from the start, so a failure below cannot leak it.
-  auto Button = std::make_unique<TCalcButton>(this, Kind);
+  auto* Button = new TCalcButton(this, Kind);
   Button->setText(CaptionOf(Kind, FEngine.Settings().DecimalSeparator));
-  connect(Button.get(), &QAbstractButton::clicked, this,
+  connect(Button, &QAbstractButton::clicked, this,
           [this, Kind] { RunReportingErrors([this, Kind] { FEngine.BtnClick(Kind); }); });
-  return Button.release();
+  return Button;
 }
 
 void TCalculatorPanel::CreateMemoryIndicator() {

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop.h"
 #include "platform/clipboard/clipboard.h"
 
 namespace clipboard_test {

@@ -8,15 +8,13 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
 
-#include "cp1252.h"
+#include "platform/text/cp1252.h"
+#include "desktop.h"
 #include "platform/clipboard/clipboard.h"
 #include "support.h"
 

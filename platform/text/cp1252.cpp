@@ -1,4 +1,4 @@
-#include "cp1252.h"
+#include "platform/text/cp1252.h"
 
 #include <cstdint>
 
@@ -88,6 +88,22 @@ void decode_utf8(std::string_view text, Emit emit) {
   }
 }
 
+// Calls emit with each character of the UTF-16 text; a surrogate pair is
+// one character, an unpaired surrogate is U+FFFD.
+template <typename Emit>
+void decode_utf16(std::u16string_view text, Emit emit) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      emit(0x10000 + ((unit - 0xD800) << 10) + (text[++i] - 0xDC00));
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      emit(kReplacement);
+    } else {
+      emit(unit);
+    }
+  }
+}
+
 }  // namespace
 
 std::string cp1252_to_utf8(std::string_view text) {
@@ -128,32 +144,15 @@ std::u16string cp1252_to_utf16(std::string_view text) {
 std::string utf16_to_cp1252(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      ++i;  // no character beyond the BMP is in Windows-1252
-      out += '?';
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      out += '?';
-    } else {
-      out += encode_code_point(unit);
-    }
-  }
+  // Neither U+FFFD nor any character beyond the BMP is in Windows-1252: "?".
+  decode_utf16(text, [&](char32_t cp) { out += encode_code_point(cp); });
   return out;
 }
 
 std::string utf16_to_utf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;  // an unpaired surrogate has no UTF-8 form
-    }
-    append_utf8(out, cp);
-  }
+  decode_utf16(text, [&](char32_t cp) { append_utf8(out, cp); });
   return out;
 }
 

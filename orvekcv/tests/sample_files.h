@@ -1,0 +1,14 @@
+// The real pictures, video and face cascade the tests run on, as the Debian
+// packages opencv-doc and opencv-data install them.
+#pragma once
+
+#include <string>
+
+namespace orvekcv::testing {
+
+inline const std::string kSampleData = "/usr/share/doc/opencv-doc/examples/data";
+inline const std::string kMessi = kSampleData + "/messi5.jpg";
+inline const std::string kMegamind = kSampleData + "/Megamind.avi";
+inline const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
+
+}  // namespace orvekcv::testing
