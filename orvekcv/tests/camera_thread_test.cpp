@@ -452,6 +452,23 @@ TEST_F(CameraThreadTest, StopReturnsPromptlyWhateverAFifoWriterDoes) {
     expect_nothing_held();
 }
 
+// A live source in the middle of a long read (a pipeline that takes a second
+// a frame, as a network camera that stops answering): the stop does not wait
+// for the read, which ends on its own afterwards.
+TEST_F(CameraThreadTest, StopDoesNotWaitForALiveSourcesRead) {
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(start("gst:multifilesrc location=" + kMessi +
+                    " loop=true ! jpegdec ! videoconvert ! identity sleep-time=1000000 ! appsink"),
+              1);
+    const auto stop = std::chrono::steady_clock::now();
+    EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
+    const double took = seconds_since(stop);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_LT(took, 0.8) << "the stop waited for the read";
+    std::printf("stop took %.3f s\n", took);
+    EXPECT_EQ(handle_registry().size(), registry_size_);
+}
+
 // A network camera that accepts the connection and never answers: the start
 // gives -1 after its connection timeout, not never.
 TEST_F(CameraThreadTest, SourceThatNeverAnswersGivesMinusOne) {
