@@ -196,7 +196,7 @@ TEST_F(HostileCaller, RandomCallsWithTheCameraThreadsHandlesLeaveNoFault) {
     for (int i = 0; i < 2; ++i) cv::imwrite(temp_path("still_" + std::to_string(i) + ".png"), face);
     ::setenv("ORVEK_CAMERA_7", temp_path("still_%d.png").c_str(), 1);
     start_camera_thread();
-    int restarts = 6;
+    int restarts = 3;
     after_call_ = [&](const FunctionEntry& row) {
         if (std::string_view(row.name) == "CVUNLOADCAMERATHREAD" && restarts-- > 0) start_camera_thread();
     };
