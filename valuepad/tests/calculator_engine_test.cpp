@@ -280,6 +280,35 @@ TEST(CalculatorEvents, ClearSetsEqualsOperatorAndKeepsOperand) {
   EXPECT_EQ(Calc.Engine.FOperand, 4);
 }
 
+// The copy key hands over the text shown; a pasted number is an entry like
+// typed digits, and a text that is no number leaves everything as it was.
+TEST(CalculatorClipboard, CopyGivesTextShownAndPasteIsAnEntry) {
+  Calculator Calc(Comma);
+  std::string Clipboard;
+  Calc.Engine.FClipboardPut = [&Clipboard](const std::string& Text) { Clipboard = Text; };
+  Calc.Engine.FClipboardGet = [&Clipboard] { return Clipboard; };
+
+  Calc.Press("1,5 + 1 = \x03");
+  EXPECT_EQ(Clipboard, "2,5");
+  Clipboard = "1.000,5";
+  Calc.Press("+ \x16 =");
+  EXPECT_EQ(Calc.Engine.Text(), "1003");
+  Clipboard = "12";
+  Calc.Press("\x16 3");
+  EXPECT_EQ(Calc.Engine.Text(), "123");
+
+  Clipboard = "abc";
+  Calc.Press("\x16");
+  EXPECT_EQ(Calc.Engine.Text(), "123");
+  EXPECT_EQ(Calc.Count["Beep"], 1);
+  EXPECT_EQ(Calc.Engine.FStatus, csValid);
+
+  Clipboard = "7";
+  Calc.Press("8 / 0 = \x16 \x03");
+  EXPECT_EQ(Calc.Engine.Text(), "Error");
+  EXPECT_EQ(Clipboard, "7");
+}
+
 TEST(CalculatorBeep, RejectedDigitsBeepUnlessExponentOrSilenced) {
   Calculator Calc;
   Calc.Press("1234567890123456");

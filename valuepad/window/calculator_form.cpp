@@ -6,6 +6,7 @@
 
 #include "dialog/value_pad.h"
 #include "window/application_error.h"
+#include "window/calc_display.h"
 #include "window/screen_metrics.h"
 
 namespace valuepad {
@@ -14,6 +15,15 @@ namespace {
 
 constexpr int ClientWidth = 242;
 constexpr int ClientHeight = 159;
+
+// The platform's copy and paste shortcuts (Ctrl+C, Ctrl+Insert, the Copy
+// key...) reach the keypad as the control characters Ctrl+C and Ctrl+V type,
+// so that they take the same way as every other key.
+char ClipboardKeyOf(const QKeyEvent& Event) {
+  if (Event.matches(QKeySequence::Copy)) return '\x03';
+  if (Event.matches(QKeySequence::Paste)) return '\x16';
+  return '\0';
+}
 
 }  // namespace
 
@@ -45,7 +55,7 @@ void TCalculatorForm::InitForm(TCalculatorLayout Layout) {
   White.setColor(QPalette::Window, Qt::white);
   FDisplayPanel->setPalette(White);
 
-  FDisplayLabel = new QLabel(QStringLiteral("0"), FDisplayPanel);
+  FDisplayLabel = new TCalcDisplay(FDisplayPanel);
   FDisplayLabel->setGeometry(DesignRect(5, 2, 217, 15));
   FDisplayLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QPalette Black = FDisplayLabel->palette();
@@ -64,12 +74,15 @@ void TCalculatorForm::InitForm(TCalculatorLayout Layout) {
   Engine.FOnCancel = [this](TCalculatorEngine&) { CancelClick(); };
   Engine.FOnCalcKey = [this](TCalculatorEngine&, char& Key) { CalcKey(Key); };
   Engine.FOnDisplayChange = [this](TCalculatorEngine&) { DisplayChange(); };
-  Engine.FControl = [this](const std::string& Text) {
-    FDisplayLabel->setText(QString::fromLatin1(Text));
-  };
+  Engine.FControl = [this](const std::string& Text) { FDisplayLabel->ShowText(Text); };
 }
 
 void TCalculatorForm::keyPressEvent(QKeyEvent* Event) {
+  if (char Key = ClipboardKeyOf(*Event)) {
+    RunReportingErrors([this, &Key] { FormKeyPress(this, Key); });
+    Event->accept();
+    return;
+  }
   const QString Text = Event->text();
   if (Text.isEmpty()) {
     QDialog::keyPressEvent(Event);
