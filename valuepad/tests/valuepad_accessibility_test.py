@@ -168,6 +168,8 @@ try:
             key = [b for b in calc.buttons if f"({caption})" in b.name]
             check(len(key) == 1 and key[0].description,
                   f"the {caption} key keeps no caption in its name or has no description")
+        check(calc.display.getState().contains(pyatspi.STATE_FOCUSED),
+              "the display has not the focus, so its changes are not spoken")
         memory = [n for n in calc.nodes if n.name.startswith("Memory") and
                   n.getRole() == pyatspi.ROLE_LABEL]
         check([m.name for m in memory] == ["Memory empty"], "no empty memory indicator")

@@ -60,9 +60,12 @@ QAccessibleInterface* CreateDisplayAccessible(const QString& ClassName, QObject*
 }  // namespace
 
 TCalcDisplay::TCalcDisplay(QWidget* Parent, const NumberSettings& Settings)
-    : QLabel(QStringLiteral("0"), Parent), FSettings(Settings) {
+    : QLabel(Parent), FSettings(Settings) {
   static const bool FactoryInstalled = (QAccessible::installFactory(CreateDisplayAccessible), true);
   (void)FactoryInstalled;
+  // Qt makes an object's accessible interface at its first text change, and
+  // keeps it: in QLabel's constructor that would be a plain label's.
+  setText(QStringLiteral("0"));
 }
 
 void TCalcDisplay::ShowText(const std::string& Text) {

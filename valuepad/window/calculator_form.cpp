@@ -61,6 +61,10 @@ void TCalculatorForm::InitForm(TCalculatorLayout Layout) {
   QPalette Black = FDisplayLabel->palette();
   Black.setColor(QPalette::WindowText, Qt::black);
   FDisplayLabel->setPalette(Black);
+  // Screen readers speak the changes of the control that has the focus. The
+  // display ignores every key, so typed keys still reach the window's key
+  // handler, and its focus policy keeps Tab and clicks from moving it.
+  FDisplayLabel->setFocus();
 
   // Bottom of the main panel, inside its bevel, at the keypad's own height.
   FCalcPanel = new TCalculatorPanel(FMainPanel, Layout);
