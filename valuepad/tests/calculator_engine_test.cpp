@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "engine/parse_decimal.h"
+#include "separator_settings.h"
 
 namespace valuepad {
 namespace {
-
-constexpr NumberSettings Point{'.', ','};
-constexpr NumberSettings Comma{',', '.'};
 
 // An engine with every outlet and event recorded. Keys are given as
 // space-separated tokens: button names for the keys that bypass CalcKey,

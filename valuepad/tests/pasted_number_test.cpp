@@ -5,14 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "separator_settings.h"
+
 namespace valuepad {
 namespace {
-
-constexpr NumberSettings Point{'.', ','};
-constexpr NumberSettings Comma{',', '.'};
-// A locale whose grouping character is its decimal separator (the fallback
-// when the locale groups with a multi-byte blank).
-constexpr NumberSettings CommaBoth{',', ','};
 
 struct PasteCase {
   const char* Text;
