@@ -56,14 +56,19 @@ def start_session_bus():
     return daemon, address
 
 
-def wait_for(what, probe, seconds=30):
+def poll(probe, seconds):
+    """What probe gives once it gives something, or None after seconds."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = probe()
         if found:
             return found
         pump(0.1)
-    sys.exit(f"timed out waiting for {what}")
+    return None
+
+
+def wait_for(what, probe, seconds=30):
+    return poll(probe, seconds) or sys.exit(f"timed out waiting for {what}")
 
 
 def pump(seconds):
@@ -156,6 +161,13 @@ try:
     from gi.repository import GLib
     import pyatspi
 
+    # Listening before valuepad starts, its bridge learns of the listener
+    # when it connects and announces from the first change.
+    changes = []
+    pyatspi.Registry.registerEventListener(
+        lambda event: changes.append(event.source.name),
+        "object:property-change:accessible-value")
+
     with tempfile.TemporaryDirectory() as folder:
         started = time.monotonic()
         calc = Calculator(folder)
@@ -174,17 +186,11 @@ try:
                   n.getRole() == pyatspi.ROLE_LABEL]
         check([m.name for m in memory] == ["Memory empty"], "no empty memory indicator")
 
-        changes = []
-        pyatspi.Registry.registerEventListener(
-            lambda event: changes.append(event.source.name),
-            "object:property-change:accessible-value")
-        pump(0.5)  # the bridge learns of the listener through the registry
         calc.type("12+30\r")
         wait_for("the display to show 42",
                  lambda: calc.display.name == "42" and calc.display.queryValue().currentValue == 42,
                  seconds=10)
-        pump(0.5)
-        check(changes[-1:] == ["42"], f"value changes announced: {changes}")
+        check(poll(lambda: "42" in changes, 10), f"value changes announced: {changes}")
         calc.press("Memory store (MS)")
         wait_for("the memory indicator", lambda: any(m.name == "Memory holds a value" for m in memory),
                  seconds=10)
