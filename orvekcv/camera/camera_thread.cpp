@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -92,8 +93,11 @@ void CameraThreadState::release() {
     release_held(face);
 }
 
-// The thread finishes its pass and is waited for before anything it uses is
-// released.
+// The thread is asked to stop and its waits for frames are cut short; it
+// finishes its pass and is waited for before anything it uses is released.
+// No source holds a read longer than a short timeout, and a live camera's
+// read in progress belongs to its grab thread, which the camera does not
+// wait for.
 void CameraThreadState::stop(bool report) {
     if (thread != nullptr) {
         if (report) say("Orvek Camera - Signaling thread to quit");
