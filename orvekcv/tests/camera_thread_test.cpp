@@ -312,11 +312,19 @@ double cpu_seconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Between the frames of a file camera the thread waits: one pass per frame
-// at the file's 30 fps, and little CPU time for the wall time.
+// Between the frames of a file camera the thread waits: one pass per frame,
+// and little CPU time for the wall time. The picture is the face and little
+// else and the rate 10 fps, so that a pass is much shorter than a frame
+// interval even on a loaded machine (a sanitizer build's pass at 30 fps can
+// take longer than the interval, and then there is nothing to wait for), and
+// a thread that did not wait shows in the rate.
 TEST_F(CameraThreadTest, WaitsBetweenTheFramesOfAFile) {
-    cv::Mat messi = cv::imread(kMessi);
-    ASSERT_EQ(start(still_sequence(messi)), 1);
+    const cv::Mat messi = cv::imread(kMessi);
+    const cv::Point centre = face_centre(messi);
+    const cv::Rect around = cv::Rect(centre.x - 80, centre.y - 80, 160, 160) & cv::Rect(0, 0, messi.cols, messi.rows);
+    ::setenv("ORVEK_CAMERA_FPS", "10", 1);
+    ASSERT_EQ(start(still_sequence(messi(around).clone())), 1);
+    ::unsetenv("ORVEK_CAMERA_FPS");
     const uint64_t passes = camera_loop_passes();
     const double cpu = cpu_seconds();
     const auto begin = std::chrono::steady_clock::now();
@@ -324,8 +332,9 @@ TEST_F(CameraThreadTest, WaitsBetweenTheFramesOfAFile) {
     const double wall = seconds_since(begin);
     const double rate = static_cast<double>(camera_loop_passes() - passes) / wall;
     const double load = (cpu_seconds() - cpu) / wall;
-    EXPECT_LE(rate, 33.0);
+    EXPECT_LE(rate, 11.0);
     EXPECT_LT(load, 0.5) << "CPU seconds per second while following a still picture";
+    std::printf("%.1f passes/s, %.2f CPU seconds per second\n", rate, load);
 }
 
 // Whatever the thread holds, a script that guesses its handles gets the
