@@ -270,8 +270,9 @@ TEST_F(CameraTest, GStreamerPipelineIsALiveCamera) {
     const int32_t image = call("CVIMAGECOLORNEW", {160, 120});
     call("CVCAMERAGETFRAME", {camera, image});
     const auto start = Clock::now();
-    for (int i = 0; i < 30; ++i) call("CVCAMERAGETFRAME", {camera, image});
-    EXPECT_NEAR(30 / seconds_since(start), 30.0, 3.0);
+    int frames = 0;
+    for (; seconds_since(start) < 1.5; ++frames) call("CVCAMERAGETFRAME", {camera, image});
+    EXPECT_NEAR(frames / 1.5, 30.0, 3.0);
     call("CVCAMERADESTROY", {camera});
 }
 
