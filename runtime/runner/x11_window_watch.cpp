@@ -17,15 +17,16 @@ std::atomic<bool> g_lost{false};
 std::atomic<XErrorHandler> g_previous_error{nullptr};
 std::atomic<XIOErrorHandler> g_previous_io_error{nullptr};
 
-// Resources that X errors named, the latest ones: a window destroyed by
-// another program turns up as the resource of the next request that draws
-// in it.
+// Windows and drawables that X errors said do not exist, the latest ones: a
+// window destroyed by another program turns up as the resource of the next
+// request that draws in it.
 constexpr std::size_t kFailedResourcesKept = 256;
 std::mutex g_failed_mutex;
 std::vector<XID> g_failed_resources;
 
 int on_error(Display* display, XErrorEvent* error) {
     if (display == g_watched.load()) {
+        if (error->error_code != BadWindow && error->error_code != BadDrawable) return 0;
         std::lock_guard lock(g_failed_mutex);
         if (g_failed_resources.size() == kFailedResourcesKept) g_failed_resources.erase(g_failed_resources.begin());
         g_failed_resources.push_back(error->resourceid);
