@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # damaged_models.sh MODEL RUNNER SCRIPT: for each case of the table, a copy of
-# the recogniser's model (links to MODEL's files) with one file damaged; the
-# runner must run SCRIPT to its end with INIT_VOICE 0 (SCRIPT checks it and
-# prints "silence ok"), exit 0 (so no sanitizer report), and print one line
-# on stderr naming the model's folder and the damaged file.
+# the recogniser's model (links to MODEL's files) with one file damaged. The
+# runner must run SCRIPT (silence.lua, not listening) to its end with
+# INIT_VOICE 0 (SCRIPT checks it and prints "silence ok"), exit 0 (so no
+# sanitizer report), and print one line on stderr naming the model's folder
+# and the damaged file.
 set -uo pipefail
 model=$1 runner=$2 script=$3
 work=$(mktemp -d)
@@ -33,7 +34,7 @@ for row in "${cases[@]}"; do
     eval "$damage" >"$folder/$file"
 
     start=$(date +%s.%N)
-    ORVEK_SPEECH_MODEL=$folder "$runner" "$script" 0 >"$work/$name.out" 2>"$work/$name.err"
+    ORVEK_SPEECH_MODEL=$folder "$runner" "$script" 0 0 >"$work/$name.out" 2>"$work/$name.err"
     status=$?
     seconds=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }')
     expected="speech: the recogniser's model in $folder cannot be loaded: $folder/$file: "
