@@ -97,21 +97,24 @@ Trial run_trial(const SpeechModel& model) {
     }
     const auto deadline = Clock::now() + kTrialTimeout;
     char buffer[4096];
-    for (;;) {
+    bool ended = false;  // the child's end of the pipe is closed: it has exited
+    while (!ended) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             trial.timed_out = true;
-            ::kill(child, SIGKILL);
             break;
         }
         pollfd readable{pipe_fds[0], POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
+        const int ready = ::poll(&readable, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
         const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
-        if (got == 0) break;  // the child has ended
         if (got > 0) trial.log.append(buffer, static_cast<size_t>(got));
-        else if (errno != EINTR && errno != EAGAIN) break;
+        else if (got == 0) ended = true;
+        else if (errno != EINTR) break;
     }
     ::close(pipe_fds[0]);
+    if (!ended) ::kill(child, SIGKILL);
     pid_t waited;
     while ((waited = ::waitpid(child, &trial.status, 0)) < 0 && errno == EINTR) {
     }
