@@ -21,6 +21,8 @@ cases=(
     "lm_cut_to_1MB|en-us.lm.bin|head -c 1000000 $model/en-us.lm.bin"
     "mdef_cut_to_10KB|en-us/mdef|head -c 10240 $model/en-us/mdef"
     "means_cut_to_1KB|en-us/means|head -c 1024 $model/en-us/means"
+    # The library prints its settings, which name the language model, after reading this one.
+    "feat_params_negative|en-us/feat.params|printf -- '-nfilt -5\n'"
 )
 
 failed=0

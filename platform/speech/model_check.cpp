@@ -155,7 +155,7 @@ std::string error_text(const std::string& line) {
     std::string printable;
     for (const char c : text) {
         if (c >= 0x20 && c < 0x7F) printable += c;  // a damaged file's bytes end up in the text
-        if (printable.size() >= 120) break;
+        if (printable.size() >= 200) break;
     }
     return printable;
 }
@@ -166,6 +166,8 @@ std::string describe_failure(const SpeechModel& model, const Trial& trial) {
     std::string file;
     size_t named_at = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
+        // The settings it prints name every file whatever it is reading.
+        if (lines[i].starts_with("-") || lines[i].starts_with("[")) continue;
         size_t longest = 0;
         for (const std::string& candidate : files) {
             if (candidate.size() > longest && lines[i].find(candidate) != std::string::npos) {
