@@ -39,7 +39,8 @@ public:
 private:
     void append(int fd, const std::vector<int16_t>& samples, int rate) {
         uint32_t data_bytes = 0;
-        if (!existing_data(fd, rate, data_bytes)) {
+        bool regular = false;
+        if (!existing_data(fd, rate, data_bytes, regular)) {
             std::fprintf(stderr, "ORVEK_SPEECH_OUTPUT: %s is not a mono 16-bit WAV at %d Hz; nothing written\n",
                          path_.c_str(), rate);
             return;
@@ -56,22 +57,37 @@ private:
         if (!write_all(fd, samples.data(), added, end) || !write_all(fd, header.data(), header.size(), 0)) {
             report_write_error();
             // Back to the last whole text, so that later runs still take the file.
-            [[maybe_unused]] const int truncated = ::ftruncate(fd, end);
+            if (regular) {
+                [[maybe_unused]] const int truncated = ::ftruncate(fd, end);
+            }
+            return;
         }
+        // Drops what a writer that was killed before its header left behind.
+        if (regular && ::ftruncate(fd, end + static_cast<off_t>(added)) != 0) report_write_error();
     }
 
-    // The data already in the file: 0 for an empty file or a device (whose
-    // header is written now); false when the file is of another kind.
-    static bool existing_data(int fd, int rate, uint32_t& data_bytes) {
+    // The data the header counts: 0 for an empty file or a device (whose
+    // header is written now); false when the file is of another kind. Bytes
+    // after that data are a text whose header was never written.
+    static bool existing_data(int fd, int rate, uint32_t& data_bytes, bool& regular) {
         struct stat info {};
         if (::fstat(fd, &info) != 0) return false;
-        if (!S_ISREG(info.st_mode) || info.st_size == 0) return true;
-        const uint64_t size = static_cast<uint64_t>(info.st_size);
-        if (size < kWavHeaderSize || size - kWavHeaderSize > kWavMaxDataBytes) return false;
+        regular = S_ISREG(info.st_mode);
+        if (!regular || info.st_size == 0) return true;
         std::string header(kWavHeaderSize, '\0');
         if (::pread(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) return false;
-        data_bytes = static_cast<uint32_t>(size - kWavHeaderSize);
-        return header == wav_header(rate, data_bytes);
+        size_t at = 0;
+        const auto from_header = [&](void* buffer, size_t bytes) {
+            if (at + bytes > header.size()) return false;
+            std::memcpy(buffer, header.data() + at, bytes);
+            at += bytes;
+            return true;
+        };
+        WavFormat format;
+        if (!read_wav_header(from_header, format)) return false;
+        data_bytes = format.data_bytes;
+        return header == wav_header(rate, data_bytes) &&
+               kWavHeaderSize + uint64_t{data_bytes} <= static_cast<uint64_t>(info.st_size);
     }
 
     static bool write_all(int fd, const void* bytes, size_t count, off_t at) {

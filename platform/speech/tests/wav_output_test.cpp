@@ -85,6 +85,26 @@ TEST(SpeechOutput, ParallelAppendsKeepTheWavWholeWithEveryText) {
     EXPECT_EQ(blocks, std::vector<int>(kWriters, kTexts));
 }
 
+// A writer killed between its text and its header leaves bytes that the
+// header does not count: the next text takes their place.
+TEST(SpeechOutput, AnAppendAfterAKilledWriterKeepsTheWavValid) {
+    const std::string path = testing::TempDir() + "speech_killed_writer.wav";
+    std::remove(path.c_str());
+    ::setenv("ORVEK_SPEECH_OUTPUT", path.c_str(), 1);
+    auto output = orvek::speech::open_audio_output();
+    output->play(std::vector<int16_t>(800, 1000), kRate);
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(999, '\x7F');
+    output->play(std::vector<int16_t>(800, 2000), kRate);
+
+    const std::string wav = read_file(path);
+    ASSERT_EQ(wav.size(), 44 + 3200u);
+    EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(le32(wav, 40), 3200u);
+    int16_t second_text_start = 0;
+    std::memcpy(&second_text_start, wav.data() + 44 + 1600, 2);
+    EXPECT_EQ(second_text_start, 2000);
+}
+
 // Speech that cannot be written is not lost in silence.
 TEST(SpeechOutput, AFailedWriteIsReported) {
     ::setenv("ORVEK_SPEECH_OUTPUT", "/dev/full", 1);
