@@ -122,7 +122,9 @@ private:
                 return read_exact(buffer, bytes);
             },
             format);
-        if (format.data_bytes != kWavDataToEnd) unread_ = format.data_bytes;  // what follows the data is no sound
+        // What follows the data is no sound; 0, like kWavDataToEnd, is what a
+        // writer that could not go back to its header leaves there.
+        if (format.data_bytes != kWavDataToEnd && format.data_bytes != 0) unread_ = format.data_bytes;
         return ok && format.channels == 1 && format.rate == kRecognizerRate && format.bits == 16;
     }
 

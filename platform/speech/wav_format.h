@@ -13,10 +13,11 @@ struct WavFormat {
     int channels = 0;
     int rate = 0;
     int bits = 0;
-    uint32_t data_bytes = 0;  // kWavDataToEnd: as much as the stream holds
+    uint32_t data_bytes = 0;  // as the header says; see kWavDataToEnd
 };
 
-// The data size that writers of a stream put in the header before they know it.
+// The data size that writers of a stream put in the header before they know
+// it (others leave 0): the data runs to the end of the stream.
 inline constexpr uint32_t kWavDataToEnd = 0xFFFFFFFFu;
 
 inline constexpr size_t kWavHeaderSize = 44;

@@ -67,6 +67,8 @@ TEST(SpeechInput, WavChunkSizes) {
     const Case cases[] = {
         {"data of unknown size, read to the end", riff + format_chunk() + chunk_header("data", 0xFFFFFFFF) + data,
          true, 3200},
+        {"data of size 0, from a writer that could not go back to its header",
+         riff + format_chunk() + chunk_header("data", 0) + data, true, 3200},
         {"data followed by another chunk", riff + format_chunk() + chunk_header("data", 1600) + data, true, 800},
         {"a chunk running to the end hides the rest",
          riff + chunk_header("LIST", 0xFFFFFFFF) + format_chunk() + chunk_header("data", 6400) + data, false, 0},
