@@ -3,8 +3,8 @@
 # the recogniser's model (links to MODEL's files) with one file damaged. The
 # runner must run SCRIPT (silence.lua, not listening) to its end with
 # INIT_VOICE 0 (SCRIPT checks it and prints "silence ok"), exit 0 (so no
-# sanitizer report), and print one line on stderr naming the model's folder
-# and the damaged file.
+# sanitizer report), and print on stderr one line alone, naming the model's
+# folder and the damaged file.
 set -uo pipefail
 model=$1 runner=$2 script=$3
 work=$(mktemp -d)
@@ -45,8 +45,8 @@ for row in "${cases[@]}"; do
         problem="exit status $status"
     elif ! grep -qx "silence ok" "$work/$name.out"; then
         problem="the script did not go on to its end"
-    elif [[ $(grep -acF -- "$expected" "$work/$name.err") != 1 ]]; then
-        problem="no single line \"$expected...\" on stderr"
+    elif [[ $(wc -l <"$work/$name.err") != 1 ]] || ! grep -aqF -- "$expected" "$work/$name.err"; then
+        problem="stderr is not the one line \"$expected...\""
     fi
     if [[ -n "$problem" ]]; then
         echo "$name: FAILED: $problem (${seconds} s)"
