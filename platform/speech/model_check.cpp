@@ -31,8 +31,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The en-US model loads in under two seconds on the sanitizer build; a child
-// that takes this long is stuck, not slow.
+// The en-US model loads in a few seconds even on a loaded machine with the
+// sanitizers; a child that takes this long is stuck, not slow. (A child
+// forked while another thread of a sanitizer build allocates can be stuck on
+// the sanitizer's allocator lock; glibc's malloc is made safe across fork.)
 constexpr auto kTrialTimeout = std::chrono::seconds(60);
 
 // The child's last line when its load succeeded. Its exit status alone is not
