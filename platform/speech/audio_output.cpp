@@ -53,8 +53,11 @@ private:
         }
         const off_t end = static_cast<off_t>(kWavHeaderSize + data_bytes);
         const std::string header = wav_header(rate, data_bytes + static_cast<uint32_t>(added));
-        // The data first: a header is never ahead of what the file holds.
-        if (!write_all(fd, samples.data(), added, end) || !write_all(fd, header.data(), header.size(), 0)) {
+        // The data before its header: a header never counts more than the file
+        // holds (a new file gets the header of no data first).
+        const std::string empty_header = wav_header(rate, 0);
+        if ((data_bytes == 0 && !write_all(fd, empty_header.data(), empty_header.size(), 0)) ||
+            !write_all(fd, samples.data(), added, end) || !write_all(fd, header.data(), header.size(), 0)) {
             report_write_error();
             // Back to the last whole text, so that later runs still take the file.
             if (regular) {
