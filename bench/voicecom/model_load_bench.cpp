@@ -1,8 +1,11 @@
-// What the trial load of the recogniser's model in a child process adds to
-// setting speech up: the bare load (PocketSphinx reading the model with the
-// recogniser's settings, the reference) against the trial, first in a
-// process and again for a model already proven; all in the same run.
+// What checking the recogniser's model costs at speech set-up: the bare load
+// (PocketSphinx reading the model with the recogniser's settings, the
+// reference) against the check (size checks, then the files read in a child
+// process), each the first of a fresh process as in a host, in the same run;
+// and the check of a model already proven in the process.
 #include <pocketsphinx.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,13 +21,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The median of `runs` timings of `step`, in seconds.
-double median_seconds(int runs, const std::function<void()>& step) {
+double seconds(const std::function<void()>& step) {
+    const auto start = Clock::now();
+    step();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The median time of `runs` fresh processes doing `step`; false from the step
+// fails the whole measurement.
+double median_in_fresh_processes(int runs, const std::function<bool()>& step, bool& ok) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        step();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        times.push_back(seconds([&] {
+            const pid_t child = ::fork();
+            if (child == 0) ::_exit(step() ? 0 : 1);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }));
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -39,27 +53,28 @@ int main() {
         return 1;
     }
     constexpr int kRuns = 5;
-    bool loaded = true;
-    // First, as in a host: the child copies a small heap. Later trials find the model proven.
-    const auto first_start = Clock::now();
-    loaded = loaded && !orvek::speech::model_load_failure(*model);
-    const double first = std::chrono::duration<double>(Clock::now() - first_start).count();
-    const double again = median_seconds(kRuns, [&] { loaded = loaded && !orvek::speech::model_load_failure(*model); });
-    const double bare = median_seconds(kRuns, [&] {
+    bool ok = true;
+    const double bare = median_in_fresh_processes(kRuns, [&] {
         cmd_ln_t* config = orvek::speech::recognizer_config(*model);
-        ps_decoder_t* decoder = config != nullptr ? ps_init(config) : nullptr;
-        loaded = loaded && decoder != nullptr;
-        if (decoder != nullptr) ps_free(decoder);
-        if (config != nullptr) cmd_ln_free_r(config);
-    });
-    if (!loaded) {
+        return config != nullptr && ps_init(config) != nullptr;
+    }, ok);
+    const double check = median_in_fresh_processes(kRuns, [&] {
+        return !orvek::speech::model_load_failure(*model);
+    }, ok);
+    ok = ok && !orvek::speech::model_load_failure(*model);
+    std::vector<double> again;
+    for (int i = 0; i < kRuns; ++i) {
+        again.push_back(seconds([&] { ok = ok && !orvek::speech::model_load_failure(*model); }));
+    }
+    std::sort(again.begin(), again.end());
+    if (!ok) {
         std::fprintf(stderr, "the model did not load\n");
         return 1;
     }
     std::printf("model: %s\n", model->acoustic_model.c_str());
-    std::printf("bare load (reference, median of %d): %.3f s\n", kRuns, bare);
-    std::printf("trial load in a child, first in the process: %.3f s (ratio %.2f)\n", first, first / bare);
-    std::printf("trial for a proven model (median of %d): %.6f s (ratio %.4f)\n", kRuns, again, again / bare);
-    std::printf("first speech set-up with the trial against without: ratio %.2f\n", (first + bare) / bare);
+    std::printf("bare load, first in a process (reference, median of %d): %.3f s\n", kRuns, bare);
+    std::printf("check, first in a process (median of %d): %.3f s (ratio %.2f)\n", kRuns, check, check / bare);
+    std::printf("check of a model proven in the process (median of %d): %.6f s\n", kRuns, again[kRuns / 2]);
+    std::printf("first speech set-up with the check against without: ratio %.2f\n", (check + bare) / bare);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <pocketsphinx.h>
 #include <signal.h>
 #include <sphinxbase/err.h>
+#include <sphinxbase/ngram_model.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <vector>
 
+#include "mdef_check.h"
 #include "recognizer.h"
 
 namespace orvek::speech {
@@ -47,7 +49,7 @@ constexpr int kExited = 3;   // the library called exit
 
 void exit_quietly() { ::_exit(kExited); }
 
-// In the child: loads the model with the recogniser's own settings, the
+// In the child: reads the model with the recogniser's own settings, the
 // library's log going to `log_fd`. Never returns.
 [[noreturn]] void load_in_child(const SpeechModel& model, int log_fd) {
     // Registered last, so run first: the host's exit handlers (stream flushes,
@@ -65,9 +67,19 @@ void exit_quietly() { ::_exit(kExited); }
     if (log == nullptr) ::_exit(kRefused);
     std::setvbuf(log, nullptr, _IONBF, 0);  // a crash must not lose the last lines
     cmd_ln_t* config = recognizer_config(model);
+    if (config == nullptr) ::_exit(kRefused);
     err_set_logfp(log);
-    ps_decoder_t* decoder = config != nullptr ? ps_init(config) : nullptr;
+    // Every file is read, but the language model is read alone: building the
+    // recogniser's search from it takes twice as long as reading all the files.
+    const char* configured_lm = cmd_ln_str_r(config, "-lm");
+    const std::string language_model = configured_lm != nullptr ? configured_lm : "";
+    if (!language_model.empty()) cmd_ln_set_str_r(config, "-lm", nullptr);
+    ps_decoder_t* decoder = ps_init(config);
     if (decoder == nullptr) ::_exit(kRefused);
+    if (!language_model.empty() &&
+        ngram_model_read(config, language_model.c_str(), NGRAM_AUTO, ps_get_logmath(decoder)) == nullptr) {
+        ::_exit(kRefused);
+    }
     std::fprintf(log, "\n%s\n", kLoadedMark);
     ::_exit(0);
 }
@@ -227,6 +239,10 @@ std::optional<std::string> model_load_failure(const SpeechModel& model) {
     {
         std::lock_guard lock(loaded_mutex);
         if (loaded_models.contains(files)) return std::nullopt;
+    }
+    const std::string mdef = model.acoustic_model + "/mdef";
+    if (const std::optional<std::string> problem = binary_mdef_problem(mdef)) {
+        return fs::path(mdef).lexically_normal().string() + ": " + *problem;
     }
     const Trial trial = run_trial(model);
     if (trial.log.find(kLoadedMark) == std::string::npos) return describe_failure(model, trial);

@@ -1,7 +1,8 @@
 // PocketSphinx cannot be trusted with a damaged model: its fatal errors call
 // exit, a truncated file overruns its buffers, and a failed load leaks what it
-// had read. So a model is first loaded in a child process, and only a model
-// the child loaded is loaded into ours.
+// had read. So a model's files are first read in a child process, and only a
+// model the child read is loaded into ours. A cut model definition does not
+// always make the child fail: its size is checked before.
 #pragma once
 
 #include <optional>
