@@ -33,25 +33,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The en-US model loads in a few seconds even on a loaded machine with the
+// The en-US model is read in a few seconds even on a loaded machine with the
 // sanitizers; a child that takes this long is stuck, not slow. (A child
 // forked while another thread of a sanitizer build allocates can be stuck on
 // the sanitizer's allocator lock; glibc's malloc is made safe across fork.)
 constexpr auto kTrialTimeout = std::chrono::seconds(60);
 
-// The child's last line when its load succeeded. Its exit status alone is not
+// The child's last line when it read every file. Its exit status alone is not
 // enough: a host that ignores SIGCHLD never sees it.
-constexpr const char* kLoadedMark = "orvek-speech: model loaded";
+constexpr const char* kReadMark = "orvek-speech: model read";
 
 // Exit statuses of the child besides the sanitizers' own and the signals.
-constexpr int kRefused = 2;  // the library returned no decoder
+constexpr int kRefused = 2;  // the library refused a file
 constexpr int kExited = 3;   // the library called exit
 
 void exit_quietly() { ::_exit(kExited); }
 
 // In the child: reads the model with the recogniser's own settings, the
 // library's log going to `log_fd`. Never returns.
-[[noreturn]] void load_in_child(const SpeechModel& model, int log_fd) {
+[[noreturn]] void read_in_child(const SpeechModel& model, int log_fd) {
     // Registered last, so run first: the host's exit handlers (stream flushes,
     // display and sound connections it shares with this copy) must not run here.
     std::atexit(exit_quietly);
@@ -80,7 +80,7 @@ void exit_quietly() { ::_exit(kExited); }
         ngram_model_read(config, language_model.c_str(), NGRAM_AUTO, ps_get_logmath(decoder)) == nullptr) {
         ::_exit(kRefused);
     }
-    std::fprintf(log, "\n%s\n", kLoadedMark);
+    std::fprintf(log, "\n%s\n", kReadMark);
     ::_exit(0);
 }
 
@@ -101,7 +101,7 @@ Trial run_trial(const SpeechModel& model) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe_fds[0]);
-        load_in_child(model, pipe_fds[1]);
+        read_in_child(model, pipe_fds[1]);
     }
     ::close(pipe_fds[1]);
     if (child < 0) {
@@ -227,8 +227,8 @@ std::string identity(const SpeechModel& model) {
     return text;
 }
 
-// Models that loaded in a child: a process that sets speech up again (a
-// module unloaded and loaded) does not pay for the trial again.
+// Models whose files a child read: a process that sets speech up again (a
+// module unloaded and loaded) does not pay for the check again.
 std::mutex loaded_mutex;
 std::set<std::string> loaded_models;
 
@@ -245,7 +245,7 @@ std::optional<std::string> model_load_failure(const SpeechModel& model) {
         return fs::path(mdef).lexically_normal().string() + ": " + *problem;
     }
     const Trial trial = run_trial(model);
-    if (trial.log.find(kLoadedMark) == std::string::npos) return describe_failure(model, trial);
+    if (trial.log.find(kReadMark) == std::string::npos) return describe_failure(model, trial);
     std::lock_guard lock(loaded_mutex);
     loaded_models.insert(files);
     return std::nullopt;

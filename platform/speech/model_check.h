@@ -13,8 +13,8 @@
 
 namespace orvek::speech {
 
-// Nothing when the model loads; else "FILE: why", FILE being the one the
-// library was reading when it failed.
+// Nothing when the model can be loaded; else "FILE: why", FILE being the one
+// the library was reading when it failed.
 ORVEK_SPEECH_API std::optional<std::string> model_load_failure(const SpeechModel& model);
 
 }  // namespace orvek::speech
