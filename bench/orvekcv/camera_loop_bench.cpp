@@ -25,12 +25,15 @@
 #include "camera/camera_thread.h"
 #include "images/image_handles.h"
 #include "module_descriptor.h"
-#include "runtime_services.h"
+#include "module_rows.h"
 
-extern "C" FunctionEntry orvekcv_functions_exports[];
 extern "C" GlobalFixup orvekcv_globals_fixup[];
 
 namespace {
+
+using orvekcv::bench::call;
+using orvekcv::bench::call_with_name;
+using orvekcv::bench::seconds_since;
 
 const std::string kSampleVideo = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
 const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
@@ -39,21 +42,6 @@ constexpr int kRounds = 3;
 
 std::string g_fixture;
 int32_t g_globals[4] = {0, 0, 320, 240};
-
-int32_t call(std::string_view name, std::vector<int32_t> args) {
-    for (const FunctionEntry* row = orvekcv_functions_exports; row->name != nullptr; ++row) {
-        if (name == row->name) return row->entry(nullptr, args.empty() ? nullptr : args.data());
-    }
-    std::fprintf(stderr, "no row %.*s\n", static_cast<int>(name.size()), name.data());
-    std::exit(1);
-}
-
-int32_t call_with_name(std::string_view name, std::vector<int32_t> args, size_t slot, const std::string& text) {
-    const StringId id = string_new(text.c_str());
-    string_use(id);
-    args[slot] = id;
-    return call(name, args);
-}
 
 // The sample video scaled to 320 x 240, as a motion-JPEG file.
 std::string make_fixture() {
@@ -120,12 +108,6 @@ private:
     bool tracking_ = false;
     cv::Rect face_;
 };
-
-// Google Benchmark's rates divide by the CPU time of the timing thread, which
-// sleeps while the camera thread works; the rates are worked out here instead.
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void loop_module(benchmark::State& state) {
     if (call_with_name("CVINITCAMERATHREAD", {0, 320, 240, 0}, 3, kFaceCascade) != 1) {

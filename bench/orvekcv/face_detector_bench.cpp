@@ -25,12 +25,15 @@
 #include "camera/camera_thread.h"
 #include "images/image_handles.h"
 #include "module_descriptor.h"
-#include "runtime_services.h"
+#include "module_rows.h"
 
-extern "C" FunctionEntry orvekcv_functions_exports[];
 extern "C" GlobalFixup orvekcv_globals_fixup[];
 
 namespace {
+
+using orvekcv::bench::call;
+using orvekcv::bench::call_with_name;
+using orvekcv::bench::seconds_since;
 
 const std::string kSampleVideo = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
 const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
@@ -38,25 +41,6 @@ const std::string kFaceModel = ORVEK_FACE_MODEL;
 constexpr double kLoopSeconds = 3.0;
 
 int32_t g_globals[4] = {0, 0, 320, 240};
-
-int32_t call(std::string_view name, std::vector<int32_t> args) {
-    for (const FunctionEntry* row = orvekcv_functions_exports; row->name != nullptr; ++row) {
-        if (name == row->name) return row->entry(nullptr, args.empty() ? nullptr : args.data());
-    }
-    std::fprintf(stderr, "no row %.*s\n", static_cast<int>(name.size()), name.data());
-    std::exit(1);
-}
-
-int32_t call_with_name(std::string_view name, std::vector<int32_t> args, size_t slot, const std::string& text) {
-    const StringId id = string_new(text.c_str());
-    string_use(id);
-    args[slot] = id;
-    return call(name, args);
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Nearest rank; `values` are sorted.
 double percentile(const std::vector<double>& values, double fraction) {

@@ -109,7 +109,10 @@ void FaceModelDetector::collect(const Grid& grid, double to_picture) {
 
 void FaceModelDetector::detect(const cv::Mat& image, cv::Size minimum, std::vector<cv::Rect>& found) {
     found.clear();
-    if (image.empty() || image.depth() != CV_8U || image.dims != 2) return;
+    const int channels = image.channels();
+    if (image.empty() || image.depth() != CV_8U || image.dims != 2 || (channels != 1 && channels != 3 && channels != 4)) {
+        return;
+    }
     const double to_picture = fill_input(image);
     net_.setInput(input_);
     net_.forward(outputs_, output_names_);
