@@ -6,65 +6,40 @@
 // the face centre's jump between consecutive frames, and the camera thread's
 // passes per second with each detector.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include "camera/camera_thread.h"
+#include "camera_bench_support.h"
 #include "images/image_handles.h"
-#include "module_descriptor.h"
-#include "module_rows.h"
-
-extern "C" GlobalFixup orvekcv_globals_fixup[];
 
 namespace {
 
 using orvekcv::bench::call;
 using orvekcv::bench::call_with_name;
+using orvekcv::bench::kFaceCascade;
+using orvekcv::bench::kSampleVideo;
+using orvekcv::bench::percentile;
 using orvekcv::bench::seconds_since;
 
-const std::string kSampleVideo = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
-const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
 const std::string kFaceModel = ORVEK_FACE_MODEL;
 constexpr double kLoopSeconds = 3.0;
 
-int32_t g_globals[4] = {0, 0, 320, 240};
-
-// Nearest rank; `values` are sorted.
-double percentile(const std::vector<double>& values, double fraction) {
-    if (values.empty()) return NAN;
-    const size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
-
-// The sample video's frames scaled to `size`, in memory and as a motion-JPEG
-// file for the camera thread.
-std::vector<cv::Mat> scaled_frames(cv::Size size, const std::string& file) {
-    cv::VideoCapture in(kSampleVideo, cv::CAP_FFMPEG);
-    cv::VideoWriter out(file, cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 24.0, size);
-    if (!in.isOpened() || !out.isOpened()) {
-        std::fprintf(stderr, "cannot read %s or write %s\n", kSampleVideo.c_str(), file.c_str());
-        std::exit(1);
-    }
+// The frames of a fixture file, as the camera thread gets them.
+std::vector<cv::Mat> frames_of(const std::string& file) {
+    cv::VideoCapture in(file, cv::CAP_FFMPEG);
     std::vector<cv::Mat> frames;
-    cv::Mat frame;
-    while (in.read(frame)) {
-        frames.emplace_back();
-        cv::resize(frame, frames.back(), size, 0, 0, cv::INTER_AREA);
-        out.write(frames.back());
-    }
+    for (cv::Mat frame; in.read(frame);) frames.push_back(frame.clone());
     return frames;
 }
 
@@ -116,12 +91,11 @@ struct SizeFigures {
     double cascade_loop = 0.0, model_loop = 0.0;
 };
 
-SizeFigures measure(cv::Size size, const std::filesystem::path& folder) {
+SizeFigures measure(cv::Size size) {
     SizeFigures figures;
     figures.size = size;
-    const std::string file =
-        (folder / ("megamind-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".avi")).string();
-    const std::vector<cv::Mat> frames = scaled_frames(size, file);
+    const std::string file = orvekcv::bench::make_fixture(size, 24.0);
+    const std::vector<cv::Mat> frames = frames_of(file);
     figures.frames = frames.size();
     for (Detector* detector : {&figures.cascade, &figures.model}) {
         detector->tracker = call_with_name("CVTRACKERNEW", {0}, 0, detector->file);
@@ -156,12 +130,10 @@ void print(const SizeFigures& f) {
     std::printf("  detection     cascade %8.2f ms, model %8.2f ms, model/cascade %5.3f (target <= 0.2)\n", cascade_ms,
                 model_ms, model_ms / cascade_ms);
     for (const Detector* d : {&f.cascade, &f.model}) {
-        std::vector<double> jumps = d->jumps;
-        std::sort(jumps.begin(), jumps.end());
         std::printf("  %-8s      face in %3d of %zu frames (%5.1f %%, target >= 98 %%), jump median %5.1f px, "
                     "95th percentile %5.1f px (target <= 15)\n",
                     d->name, d->found, f.frames, 100.0 * d->found / static_cast<double>(f.frames),
-                    percentile(jumps, 0.5), percentile(jumps, 0.95));
+                    percentile(d->jumps, 0.5), percentile(d->jumps, 0.95));
     }
     std::printf("  camera loop   cascade %8.1f passes/s, model %8.1f passes/s\n", f.cascade_loop, f.model_loop);
 }
@@ -169,15 +141,12 @@ void print(const SizeFigures& f) {
 }  // namespace
 
 int main() {
-    for (int i = 0; i < 4; ++i) orvekcv_globals_fixup[i].address = &g_globals[i];
-    const auto folder = std::filesystem::temp_directory_path() / ("orvekcv-detector-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    orvekcv::bench::attach_globals();
     std::vector<SizeFigures> figures;
-    for (const cv::Size size : {cv::Size(320, 240), cv::Size(640, 480)}) figures.push_back(measure(size, folder));
+    for (const cv::Size size : {cv::Size(320, 240), cv::Size(640, 480)}) figures.push_back(measure(size));
     std::printf("\nface detectors on the sample video (%s), cascade %s, model %s\n", kSampleVideo.c_str(),
                 kFaceCascade.c_str(), kFaceModel.c_str());
     for (const SizeFigures& f : figures) print(f);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    orvekcv::bench::remove_fixtures();
     return 0;
 }
