@@ -3,6 +3,7 @@
 // and the sample video scaled to a camera's size as a motion-JPEG file.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,5 +27,11 @@ int32_t call_with_name(std::string_view name, std::vector<int32_t> args, size_t 
 // a temporary folder that remove_fixtures() removes.
 std::string make_fixture(cv::Size size, double rate);
 void remove_fixtures();
+
+// Rates are worked out from the wall clock: Google Benchmark's divide by the
+// CPU time of the timing thread, which sleeps while the camera thread works.
+double seconds_since(std::chrono::steady_clock::time_point start);
+// The value at fraction `p` (0 to 1) of `values` in ascending order; 0 for none.
+double percentile(std::vector<double> values, double p);
 
 }  // namespace orvekcv::bench

@@ -35,6 +35,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using orvekcv::bench::call;
 using orvekcv::bench::call_with_name;
+using orvekcv::bench::percentile;
 
 constexpr double kCameraRate = 30.0;
 constexpr auto kPacedRun = 6s;
@@ -68,12 +69,6 @@ bool run_loop(const std::string& detector, cv::Size size, std::chrono::seconds l
     call("CVUNLOADCAMERATHREAD", {});
     run.ages.assign(g_ages.begin(), g_ages.begin() + static_cast<std::ptrdiff_t>(writes));
     return true;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
 }
 
 }  // namespace

@@ -36,17 +36,12 @@ namespace {
 using orvekcv::bench::call;
 using orvekcv::bench::call_with_name;
 using orvekcv::bench::kFaceCascade;
+using orvekcv::bench::seconds_since;
 
 const cv::Size kSize(320, 240);
 constexpr int kRounds = 3;
 
 std::string g_fixture;
-
-// Google Benchmark's rates divide by the CPU time of the timing thread, which
-// sleeps while the camera thread works; the rates are worked out here instead.
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void loop_module(benchmark::State& state) {
     if (call_with_name("CVINITCAMERATHREAD", {0, 320, 240, 0}, 3, kFaceCascade) != 1) {

@@ -231,6 +231,26 @@ TEST_F(CameraThreadTest, StartsAndStopsManyTimes) {
     expect_nothing_held();
 }
 
+// With the face-detection model for a detector, start by start: the thread
+// follows the sample video's face and every stop gives back all it took.
+TEST_F(CameraThreadTest, FollowsWithTheFaceModelStartAfterStart) {
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(start(kMegamind, kFaceModel), 1) << "cycle " << cycle;
+        const uint64_t passes = camera_loop_passes();
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (camera_loop_passes() < passes + 10 && std::chrono::steady_clock::now() < deadline) {
+            EXPECT_TRUE(x() > 0 && x() < 720 && y() > 0 && y() < 528) << x() << ", " << y();
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_GE(camera_loop_passes(), passes + 10) << "cycle " << cycle;
+        EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(handle_registry().size(), registry_size_) << "after cycle " << cycle;
+    }
+    expect_nothing_held();
+}
+
 // The frames go away while the thread runs (the sequence's files are
 // removed) and come back: the loop waits, then follows again.
 TEST_F(CameraThreadTest, WaitsForACameraThatStopsGivingFrames) {

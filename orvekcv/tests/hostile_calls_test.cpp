@@ -85,10 +85,11 @@ protected:
         __sanitizer_set_death_callback(print_log_on_sanitizer_death);
 #endif
         // The calls may save over any file they are given, so the picture and
-        // the cascade they read are copies in the test's own folder.
+        // the detector files they read are copies in the test's own folder.
         const std::string folder = temp_dir_.string();
         std::filesystem::copy_file(kMessi, folder + "/picture.jpg");
         std::filesystem::copy_file(kFaceCascade, folder + "/cascade.xml");
+        std::filesystem::copy_file(kFaceModel, folder + "/face.onnx");
         texts_ = {"",
                   folder + "/picture.jpg",
                   folder + "/no-such-picture.png",
@@ -100,6 +101,7 @@ protected:
                   folder + "/out.unknown",
                   folder + "/missing-folder/out.png",
                   folder + "/cascade.xml",
+                  folder + "/face.onnx",
                   "\xff\xfe not a file name \x01"};
     }
 
