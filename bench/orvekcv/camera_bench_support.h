@@ -15,6 +15,8 @@ namespace orvekcv::bench {
 
 inline const std::string kSampleVideo = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
 inline const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
+// The face-detection model that scripts/setup fetches into the source tree.
+inline const std::string kFaceModel = ORVEK_FACE_MODEL;
 
 // Points the module's globals at storage of the benchmark's own.
 void attach_globals();

@@ -13,8 +13,8 @@
 // at least 0.95 x the camera's rate.
 //
 // Usage: orvekcv_camera_latency_bench [DETECTOR...]   (a Haar cascade XML or
-// a face-detection model the module reads; the frontal-face cascade when none
-// is given)
+// a face-detection model the module reads; the frontal-face cascade and the
+// face-detection model when none is given)
 #include <stdlib.h>
 
 #include <algorithm>
@@ -75,7 +75,7 @@ bool run_loop(const std::string& detector, cv::Size size, std::chrono::seconds l
 
 int main(int argc, char** argv) {
     std::vector<std::string> detectors(argv + 1, argv + argc);
-    if (detectors.empty()) detectors.push_back(orvekcv::bench::kFaceCascade);
+    if (detectors.empty()) detectors = {orvekcv::bench::kFaceCascade, orvekcv::bench::kFaceModel};
     orvekcv::bench::attach_globals();
     orvekcv::set_face_write_observer(record_write);
     // The table comes last: the camera thread's own lines would break it up.

@@ -28,11 +28,11 @@ namespace {
 using orvekcv::bench::call;
 using orvekcv::bench::call_with_name;
 using orvekcv::bench::kFaceCascade;
+using orvekcv::bench::kFaceModel;
 using orvekcv::bench::kSampleVideo;
 using orvekcv::bench::percentile;
 using orvekcv::bench::seconds_since;
 
-const std::string kFaceModel = ORVEK_FACE_MODEL;
 constexpr double kLoopSeconds = 3.0;
 
 // The frames of a fixture file, as the camera thread gets them.
