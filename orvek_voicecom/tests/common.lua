@@ -63,6 +63,47 @@ function M.word_errors(said, heard)
   return previous[#b], #a
 end
 
+-- The least word errors of any beginning of `heard` against `said`: how
+-- well the first sentence of a recording was heard, wherever its phrase ended.
+function M.errors_of_beginning(said, heard)
+  local a, b = words(said), words(heard)
+  local column = {}  -- column[i]: errors of a[1..i] against the beginning b[1..j]
+  for i = 0, #a do column[i] = i end
+  local best = column[#a]
+  for j = 1, #b do
+    local next_column = {[0] = j}
+    for i = 1, #a do
+      local cost = a[i] == b[j] and 0 or 1
+      next_column[i] = math.min(column[i] + 1, next_column[i - 1] + 1, column[i - 1] + cost)
+    end
+    column = next_column
+    best = math.min(best, column[#a])
+  end
+  return best, #a
+end
+
+-- The sentences of a PocketSphinx transcript ("<s> words </s> (id)" a line).
+function M.transcript(path)
+  local sentences = {}
+  for line in io.lines(path) do
+    local text = line:gsub("%b()", ""):gsub("</?s>", ""):gsub("^%s+", ""):gsub("%s+$", "")
+    if text ~= "" then sentences[#sentences + 1] = text end
+  end
+  return sentences
+end
+
+-- The phrases heard until none has come for `idle` seconds, the first
+-- awaited for up to a minute (the recogniser may still be loading).
+function M.phrases_until_quiet(idle)
+  local heard = {}
+  local wait = 60
+  while M.wait_for_phrase(wait) do
+    heard[#heard + 1] = M.get_text()
+    wait = idle
+  end
+  return heard
+end
+
 -- The samples of a WAV file as a byte string, nil when there is no file.
 function M.wav_data(path)
   local f = io.open(path, "rb")

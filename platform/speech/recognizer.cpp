@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL.h>
 #include <pocketsphinx.h>
-#include <sphinxbase/err.h>
 
 #include <algorithm>
 #include <cstdio>
+
+#include "engine_log.h"
+#include "utterance_decoder.h"
+#include "vocabulary.h"
 
 namespace orvek::speech {
 
@@ -18,12 +21,15 @@ std::weak_ptr<Recognizer> shared_recognizer;
 
 cmd_ln_s* recognizer_config(const SpeechModel& model) {
     // The library logs to stderr by default; the module's streams carry only its own lines.
-    err_set_logfp(nullptr);
-    // 250 ms of silence ends an utterance (the default, 500 ms, makes every
-    // phrase wait that much longer); the pause between words is shorter.
-    return cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic_model.c_str(), "-lm",
-                       model.language_model.c_str(), "-dict", model.dictionary.c_str(), "-vad_postspeech", "25",
-                       nullptr);
+    quiet_engine_log();
+    // 350 ms of silence ends an utterance. At 250 ms a read sentence broke
+    // at its commas; on the LibriVox set of pocketsphinx-testdata (five
+    // sentences with a 1 s pause after each) the word error was 32.4 % at
+    // 250 ms, 31.0 % at 350 and 400 ms; longer waits only delay every phrase.
+    // The vocabulary is loaded afterwards (load_vocabulary), so that a
+    // grammar does not load the language model.
+    return cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic_model.c_str(), "-dict",
+                       model.dictionary.c_str(), "-vad_postspeech", "35", nullptr);
 }
 
 HRESULT Recognizer::acquire(std::shared_ptr<Recognizer>& recognizer) {
@@ -33,6 +39,12 @@ HRESULT Recognizer::acquire(std::shared_ptr<Recognizer>& recognizer) {
 
     const std::optional<SpeechModel> model = find_speech_model(speech_model_folder());
     if (!model) return REGDB_E_CLASSNOTREG;
+    std::string error;
+    const std::optional<Vocabulary> vocabulary = chosen_vocabulary(*model, error);
+    if (!vocabulary) {
+        std::fprintf(stderr, "speech: %s\n", error.c_str());
+        return REGDB_E_CLASSNOTREG;
+    }
     std::shared_ptr<Recognizer> made(new Recognizer());
     made->config_ = recognizer_config(*model);
     if (made->config_ != nullptr) made->decoder_ = ps_init(made->config_);
@@ -40,7 +52,13 @@ HRESULT Recognizer::acquire(std::shared_ptr<Recognizer>& recognizer) {
         std::fprintf(stderr, "speech: the recogniser's model in %s cannot be loaded\n", speech_model_folder().c_str());
         return REGDB_E_CLASSNOTREG;
     }
-    std::string error;
+    // A vocabulary that cannot be loaded leaves no recogniser, as a missing
+    // model does: listening to something else than was asked would hide the fault.
+    if (!load_vocabulary(made->decoder_, *vocabulary, error)) {
+        std::fprintf(stderr, "speech: %s\n", error.c_str());
+        return REGDB_E_CLASSNOTREG;
+    }
+    made->spotting_ = vocabulary->kind == VocabularyKind::keywords;
     made->input_ = open_audio_input(error);
     if (!made->input_) {
         std::fprintf(stderr, "speech: %s\n", error.c_str());
@@ -88,27 +106,11 @@ void Recognizer::deliver(const std::string& words) {
 
 void Recognizer::listen_loop() {
     int16_t frame[kFrameSamples];
-    ps_start_utt(decoder_);
-    bool in_utterance = false;
+    UtteranceDecoder utterances(decoder_, spotting_, [this](const char* words) { deliver(words); });
     for (;;) {
         const size_t got = input_->read(frame, kFrameSamples);
         if (got == 0) break;
-        decode_frame(decoder_, frame, got, in_utterance, [this](const char* words) { deliver(words); });
-    }
-    ps_end_utt(decoder_);
-}
-
-void decode_frame(ps_decoder_s* decoder, const int16_t* frame, size_t count, bool& in_utterance,
-                  const std::function<void(const char* words)>& heard) {
-    ps_process_raw(decoder, frame, count, FALSE, FALSE);
-    const bool speech = ps_get_in_speech(decoder) != 0;
-    if (speech && !in_utterance) in_utterance = true;
-    if (!speech && in_utterance) {
-        ps_end_utt(decoder);
-        const char* words = ps_get_hyp(decoder, nullptr);
-        if (words != nullptr && *words != '\0') heard(words);
-        ps_start_utt(decoder);
-        in_utterance = false;
+        utterances.feed(frame, got);
     }
 }
 
