@@ -158,7 +158,8 @@ struct Heard {
 
 // Writes `audio` into the FIFO the module listens to, at the real rate when
 // `paced`, else as fast as the module takes it, and collects the phrases
-// until `expected` are heard or 5 s pass without one.
+// until `expected` are heard or 5 s pass without one (30 s before the first:
+// a first utterance of several seconds is decoded twice).
 std::vector<Heard> through_module(Voice& voice, int fifo, const std::vector<int16_t>& audio, bool paced,
                                   size_t expected) {
     std::vector<Heard> heard;
@@ -178,7 +179,8 @@ std::vector<Heard> through_module(Voice& voice, int fifo, const std::vector<int1
         }
     });
     auto last = Clock::now();
-    while (heard.size() < expected && Clock::now() - last < std::chrono::seconds(5)) {
+    const auto quiet_for = [&] { return Clock::now() - last < std::chrono::seconds(heard.empty() ? 30 : 5); };
+    while (heard.size() < expected && quiet_for()) {
         if (std::atomic_ref<int32_t>(*voice.found).load() == 1) {
             const double at = seconds_since(start);
             heard.push_back({voice.get_text(), at});

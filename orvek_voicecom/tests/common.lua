@@ -46,9 +46,9 @@ local function words(text)
   return list
 end
 
--- Word errors (substitutions, insertions, deletions) of `heard` against
--- `said`, and the number of words said.
-function M.word_errors(said, heard)
+-- Word errors (substitutions, insertions, deletions) of each beginning of
+-- `heard` against all of `said`: errors[j] for the first j words heard.
+local function errors_by_beginning(said, heard)
   local a, b = words(said), words(heard)
   local previous = {}
   for j = 0, #b do previous[j] = j end
@@ -60,26 +60,22 @@ function M.word_errors(said, heard)
     end
     previous = row
   end
-  return previous[#b], #a
+  return previous, #a, #b
+end
+
+-- Word errors of `heard` against `said`, and the number of words said.
+function M.word_errors(said, heard)
+  local errors, count, heard_count = errors_by_beginning(said, heard)
+  return errors[heard_count], count
 end
 
 -- The least word errors of any beginning of `heard` against `said`: how
 -- well the first sentence of a recording was heard, wherever its phrase ended.
 function M.errors_of_beginning(said, heard)
-  local a, b = words(said), words(heard)
-  local column = {}  -- column[i]: errors of a[1..i] against the beginning b[1..j]
-  for i = 0, #a do column[i] = i end
-  local best = column[#a]
-  for j = 1, #b do
-    local next_column = {[0] = j}
-    for i = 1, #a do
-      local cost = a[i] == b[j] and 0 or 1
-      next_column[i] = math.min(column[i] + 1, next_column[i - 1] + 1, column[i - 1] + cost)
-    end
-    column = next_column
-    best = math.min(best, column[#a])
-  end
-  return best, #a
+  local errors, count, heard_count = errors_by_beginning(said, heard)
+  local best = errors[0]
+  for j = 1, heard_count do best = math.min(best, errors[j]) end
+  return best, count
 end
 
 -- The sentences of a PocketSphinx transcript ("<s> words </s> (id)" a line).
