@@ -309,7 +309,8 @@ int main() {
     const double librivox_module = error_rate(librivox_said, words_heard(fresh_module_hears(fifo, librivox)));
     const double librivox_continuous = error_rate(librivox_said, bare_continuous(librivox, "-lm " +
         orvek::speech::find_speech_model(orvek::speech::speech_model_folder())->language_model));
-    const double librivox_batch = error_rate(librivox_said, bare_batch(kTestData + "/librivox", fixtures + "/batch.hyp"));
+    const double librivox_batch =
+        error_rate(librivox_said, bare_batch(kTestData + "/librivox", fixtures + "/batch.hyp"));
     std::printf("LibriVox set (5 read sentences, %zu words, 1 s pause after each), word error rate:\n",
                 librivox_said.size());
     std::printf("  module through ORVEK_SPEECH_INPUT: %.1f %%\n", librivox_module);
@@ -320,9 +321,11 @@ int main() {
     const std::string cards_grammar = kTestData + "/cards/cards.gram";
     const auto cards_said = words_of_file(kTestData + "/cards/cards.transcription");
     ::setenv("ORVEK_SPEECH_GRAMMAR", cards_grammar.c_str(), 1);
-    const double cards_module = error_rate(cards_said, words_heard(fresh_module_hears(fifo, fixtures + "/cards.wav")));
+    const double cards_module =
+        error_rate(cards_said, words_heard(fresh_module_hears(fifo, fixtures + "/cards.wav")));
     ::unsetenv("ORVEK_SPEECH_GRAMMAR");
-    const double cards_bare = error_rate(cards_said, bare_continuous(fixtures + "/cards.wav", "-jsgf " + cards_grammar));
+    const double cards_bare =
+        error_rate(cards_said, bare_continuous(fixtures + "/cards.wav", "-jsgf " + cards_grammar));
     std::printf("cards with cards.gram (%zu words), word error rate: module %.1f %%, pocketsphinx_continuous %.1f %% "
                 "(target at most 5 %%)\n", cards_said.size(), cards_module, cards_bare);
 

@@ -106,12 +106,14 @@ bool load_search(ps_decoder_s* decoder, const Vocabulary& vocabulary, std::strin
                    ps_set_search(decoder, "dictation") == 0;
         case VocabularyKind::grammar:
             // The file is read first so that a missing or empty one gets a plain reason.
-            return read_text(vocabulary.path, reason) && ps_set_jsgf_file(decoder, "grammar", vocabulary.path.c_str()) == 0 &&
+            return read_text(vocabulary.path, reason) &&
+                   ps_set_jsgf_file(decoder, "grammar", vocabulary.path.c_str()) == 0 &&
                    ps_set_search(decoder, "grammar") == 0;
         case VocabularyKind::keywords: {
             const std::optional<std::string> text = read_text(vocabulary.path, reason);
             return text && keyphrases_usable(decoder, *text, reason) &&
-                   ps_set_kws(decoder, "keywords", vocabulary.path.c_str()) == 0 && ps_set_search(decoder, "keywords") == 0;
+                   ps_set_kws(decoder, "keywords", vocabulary.path.c_str()) == 0 &&
+                   ps_set_search(decoder, "keywords") == 0;
         }
     }
     return false;
