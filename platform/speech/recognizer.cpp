@@ -22,14 +22,16 @@ std::weak_ptr<Recognizer> shared_recognizer;
 cmd_ln_s* recognizer_config(const SpeechModel& model) {
     // The library logs to stderr by default; the module's streams carry only its own lines.
     quiet_engine_log();
-    // 350 ms of silence ends an utterance. At 250 ms a read sentence broke
-    // at its commas; on the LibriVox set of pocketsphinx-testdata (five
-    // sentences with a 1 s pause after each) the word error was 32.4 % at
-    // 250 ms, 31.0 % at 350 and 400 ms; longer waits only delay every phrase.
-    // The vocabulary is loaded afterwards (load_vocabulary), so that a
-    // grammar does not load the language model.
+    // 300 ms of silence ends an utterance. On the LibriVox set of
+    // pocketsphinx-testdata (five read sentences with a 1 s pause after each,
+    // the first utterance decoded again, see UtteranceDecoder) the word error
+    // was 28.2 % at 250 and 300 ms, the batch decoder's own figure, and
+    // 29.6 % at 350 to 500 ms; at 250 ms the first sentence broke at a
+    // comma. Longer waits only delay every phrase. The vocabulary is loaded
+    // afterwards (load_vocabulary), so that a grammar does not load the
+    // language model.
     return cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic_model.c_str(), "-dict",
-                       model.dictionary.c_str(), "-vad_postspeech", "35", nullptr);
+                       model.dictionary.c_str(), "-vad_postspeech", "30", nullptr);
 }
 
 HRESULT Recognizer::acquire(std::shared_ptr<Recognizer>& recognizer) {
