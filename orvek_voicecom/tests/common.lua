@@ -46,9 +46,9 @@ local function words(text)
   return list
 end
 
--- Word errors (substitutions, insertions, deletions) of `heard` against
--- `said`, and the number of words said.
-function M.word_errors(said, heard)
+-- Word errors (substitutions, insertions, deletions) of each beginning of
+-- `heard` against all of `said`: errors[j] for the first j words heard.
+local function errors_by_beginning(said, heard)
   local a, b = words(said), words(heard)
   local previous = {}
   for j = 0, #b do previous[j] = j end
@@ -60,7 +60,44 @@ function M.word_errors(said, heard)
     end
     previous = row
   end
-  return previous[#b], #a
+  return previous, #a, #b
+end
+
+-- Word errors of `heard` against `said`, and the number of words said.
+function M.word_errors(said, heard)
+  local errors, count, heard_count = errors_by_beginning(said, heard)
+  return errors[heard_count], count
+end
+
+-- The least word errors of any beginning of `heard` against `said`: how
+-- well the first sentence of a recording was heard, wherever its phrase ended.
+function M.errors_of_beginning(said, heard)
+  local errors, count, heard_count = errors_by_beginning(said, heard)
+  local best = errors[0]
+  for j = 1, heard_count do best = math.min(best, errors[j]) end
+  return best, count
+end
+
+-- The sentences of a PocketSphinx transcript ("<s> words </s> (id)" a line).
+function M.transcript(path)
+  local sentences = {}
+  for line in io.lines(path) do
+    local text = line:gsub("%b()", ""):gsub("</?s>", ""):gsub("^%s+", ""):gsub("%s+$", "")
+    if text ~= "" then sentences[#sentences + 1] = text end
+  end
+  return sentences
+end
+
+-- The phrases heard until none has come for `idle` seconds, the first
+-- awaited for up to a minute (the recogniser may still be loading).
+function M.phrases_until_quiet(idle)
+  local heard = {}
+  local wait = 60
+  while M.wait_for_phrase(wait) do
+    heard[#heard + 1] = M.get_text()
+    wait = idle
+  end
+  return heard
 end
 
 -- The samples of a WAV file as a byte string, nil when there is no file.

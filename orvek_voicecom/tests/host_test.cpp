@@ -78,7 +78,21 @@ TEST_F(VoiceHost, UnloadingWhileNobodySpeaksEndsWithinASecond) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
-TEST_F(VoiceHost, LoadingAndUnloadingManyTimesKeepsNothing) {
+// Each vocabulary: free dictation, and a grammar (the variable's value).
+class EveryVocabulary : public VoiceHost, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        VoiceHost::SetUp();
+        if (*GetParam() != '\0') ::setenv("ORVEK_SPEECH_GRAMMAR", GetParam(), 1);
+    }
+    void TearDown() override { ::unsetenv("ORVEK_SPEECH_GRAMMAR"); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Vocabularies, EveryVocabulary,
+                         testing::Values("", "/usr/share/pocketsphinx/test/data/cards/cards.gram"),
+                         [](const auto& info) { return *info.param == '\0' ? "Dictation" : "Grammar"; });
+
+TEST_P(EveryVocabulary, LoadingAndUnloadingManyTimesKeepsNothing) {
     // LeakSanitizer checks the memory at exit; threads and descriptors here.
     { auto warm_up = load_voice(); }
     const size_t threads = count_entries("/proc/self/task");

@@ -9,6 +9,14 @@
 #   speech_20s.wav      the first phrases of phrases.txt that fit in 20 s,
 #                       then silence up to 20 s
 #   speech_20s.txt      for each of those: the second its speech ends, the phrase
+#   quiet_menu.wav      flite's "kal16" saying "open the main menu" 30 dB
+#                       below full level, as a quiet microphone hears it
+#   librivox.wav        the five read sentences of pocketsphinx-testdata,
+#                       each followed by 1 s of silence (transcript beside them)
+#   cards.wav           the five "cards" recordings of pocketsphinx-testdata,
+#                       each followed by 1 s of silence
+#   sentence_then_go_forward.wav  the first read sentence, then "go forward
+#                       ten meters" (goforward.raw of pocketsphinx-testdata)
 set -euo pipefail
 phrases=$1
 out=$2
@@ -25,6 +33,22 @@ speak "good morning" "$out/good_morning.wav"
 speak "thank you very much" "$work/thank_you.wav"
 sox "$out/good_morning.wav" "$work/thank_you.wav" "$out/two_phrases.wav"
 speak "good day, senior" "$out/good_day_senior.wav"
+flite -voice kal16 -t "open the main menu" -o "$work/raw.wav"
+sox "$work/raw.wav" -r 16000 -c 1 -b 16 "$out/quiet_menu.wav" gain -30 pad 0.3 1.0
+
+# Recordings of people, one after another with a pause between them.
+testdata=/usr/share/pocketsphinx/test/data
+sox -n -r 16000 -c 1 -b 16 "$work/pause.wav" trim 0 1.0
+one_after_another() {  # FOLDER FILEIDS OUTPUT
+    local parts=()
+    while IFS= read -r id; do parts+=("$1/$id.wav" "$work/pause.wav"); done <"$2"
+    sox "${parts[@]}" "$3"
+}
+one_after_another "$testdata/librivox" "$testdata/librivox/fileids" "$out/librivox.wav"
+one_after_another "$testdata/cards" "$testdata/cards/cards.fileids" "$out/cards.wav"
+sox "$testdata/librivox/$(head -n 1 "$testdata/librivox/fileids").wav" \
+    -t raw -r 16000 -e signed -b 16 -c 1 "$testdata/goforward.raw" "$work/pause.wav" \
+    "$out/sentence_then_go_forward.wav"
 
 set_parts=()
 n=0

@@ -69,15 +69,13 @@ void exit_quietly() { ::_exit(kExited); }
     cmd_ln_t* config = recognizer_config(model);
     if (config == nullptr) ::_exit(kRefused);
     err_set_logfp(log);
-    // Every file is read, but the language model is read alone: building the
-    // recogniser's search from it takes twice as long as reading all the files.
-    const char* configured_lm = cmd_ln_str_r(config, "-lm");
-    const std::string language_model = configured_lm != nullptr ? configured_lm : "";
-    if (!language_model.empty()) cmd_ln_set_str_r(config, "-lm", nullptr);
+    // The recogniser's settings name no vocabulary (it is loaded afterwards),
+    // so the language model is read alone: building a search from it takes
+    // twice as long as reading all the files.
     ps_decoder_t* decoder = ps_init(config);
     if (decoder == nullptr) ::_exit(kRefused);
-    if (!language_model.empty() &&
-        ngram_model_read(config, language_model.c_str(), NGRAM_AUTO, ps_get_logmath(decoder)) == nullptr) {
+    if (!model.language_model.empty() &&
+        ngram_model_read(config, model.language_model.c_str(), NGRAM_AUTO, ps_get_logmath(decoder)) == nullptr) {
         ::_exit(kRefused);
     }
     std::fprintf(log, "\n%s\n", kReadMark);

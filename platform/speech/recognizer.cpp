@@ -2,12 +2,14 @@
 
 #include <SDL2/SDL.h>
 #include <pocketsphinx.h>
-#include <sphinxbase/err.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "engine_log.h"
 #include "model_check.h"
+#include "utterance_decoder.h"
+#include "vocabulary.h"
 
 namespace orvek::speech {
 
@@ -20,12 +22,17 @@ std::weak_ptr<Recognizer> shared_recognizer;
 
 cmd_ln_s* recognizer_config(const SpeechModel& model) {
     // The library logs to stderr by default; the module's streams carry only its own lines.
-    err_set_logfp(nullptr);
-    // 250 ms of silence ends an utterance (the default, 500 ms, makes every
-    // phrase wait that much longer); the pause between words is shorter.
-    return cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic_model.c_str(), "-lm",
-                       model.language_model.c_str(), "-dict", model.dictionary.c_str(), "-vad_postspeech", "25",
-                       nullptr);
+    quiet_engine_log();
+    // 300 ms of silence ends an utterance. On the LibriVox set of
+    // pocketsphinx-testdata (five read sentences with a 1 s pause after each,
+    // the first utterance decoded again, see UtteranceDecoder) the word error
+    // was 28.2 % at 250 and 300 ms, the batch decoder's own figure, and
+    // 29.6 % at 350 to 500 ms; at 250 ms the first sentence broke at a
+    // comma. Longer waits only delay every phrase. The vocabulary is loaded
+    // afterwards (load_vocabulary), so that a grammar does not load the
+    // language model.
+    return cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic_model.c_str(), "-dict",
+                       model.dictionary.c_str(), "-vad_postspeech", "30", nullptr);
 }
 
 HRESULT Recognizer::acquire(std::shared_ptr<Recognizer>& recognizer) {
@@ -40,6 +47,12 @@ HRESULT Recognizer::acquire(std::shared_ptr<Recognizer>& recognizer) {
                      speech_model_folder().c_str(), failure->c_str());
         return REGDB_E_CLASSNOTREG;
     }
+    std::string error;
+    const std::optional<Vocabulary> vocabulary = chosen_vocabulary(*model, error);
+    if (!vocabulary) {
+        std::fprintf(stderr, "speech: %s\n", error.c_str());
+        return REGDB_E_CLASSNOTREG;
+    }
     std::shared_ptr<Recognizer> made(new Recognizer());
     made->config_ = recognizer_config(*model);
     if (made->config_ != nullptr) made->decoder_ = ps_init(made->config_);
@@ -47,7 +60,13 @@ HRESULT Recognizer::acquire(std::shared_ptr<Recognizer>& recognizer) {
         std::fprintf(stderr, "speech: the recogniser's model in %s cannot be loaded\n", speech_model_folder().c_str());
         return REGDB_E_CLASSNOTREG;
     }
-    std::string error;
+    // A vocabulary that cannot be loaded leaves no recogniser, as a missing
+    // model does: listening to something else than was asked would hide the fault.
+    if (!load_vocabulary(made->decoder_, *vocabulary, error)) {
+        std::fprintf(stderr, "speech: %s\n", error.c_str());
+        return REGDB_E_CLASSNOTREG;
+    }
+    made->spotting_ = vocabulary->kind == VocabularyKind::keywords;
     made->input_ = open_audio_input(error);
     if (!made->input_) {
         std::fprintf(stderr, "speech: %s\n", error.c_str());
@@ -95,27 +114,11 @@ void Recognizer::deliver(const std::string& words) {
 
 void Recognizer::listen_loop() {
     int16_t frame[kFrameSamples];
-    ps_start_utt(decoder_);
-    bool in_utterance = false;
+    UtteranceDecoder utterances(decoder_, spotting_, [this](const char* words) { deliver(words); });
     for (;;) {
         const size_t got = input_->read(frame, kFrameSamples);
         if (got == 0) break;
-        decode_frame(decoder_, frame, got, in_utterance, [this](const char* words) { deliver(words); });
-    }
-    ps_end_utt(decoder_);
-}
-
-void decode_frame(ps_decoder_s* decoder, const int16_t* frame, size_t count, bool& in_utterance,
-                  const std::function<void(const char* words)>& heard) {
-    ps_process_raw(decoder, frame, count, FALSE, FALSE);
-    const bool speech = ps_get_in_speech(decoder) != 0;
-    if (speech && !in_utterance) in_utterance = true;
-    if (!speech && in_utterance) {
-        ps_end_utt(decoder);
-        const char* words = ps_get_hyp(decoder, nullptr);
-        if (words != nullptr && *words != '\0') heard(words);
-        ps_start_utt(decoder);
-        in_utterance = false;
+        utterances.feed(frame, got);
     }
 }
 

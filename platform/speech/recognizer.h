@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +53,7 @@ private:
 
     cmd_ln_s* config_ = nullptr;
     ps_decoder_s* decoder_ = nullptr;
+    bool spotting_ = false;  // keyword spotting rather than utterances
     std::unique_ptr<AudioInput> input_;
     std::once_flag started_;
     SDL_Thread* listener_thread_ = nullptr;  // an SDL thread: the device input calls SDL on it
@@ -67,13 +67,5 @@ ORVEK_SPEECH_API cmd_ln_s* recognizer_config(const SpeechModel& model);
 
 // 20 ms frames: small enough that the end of an utterance is seen promptly.
 inline constexpr size_t kFrameSamples = kRecognizerRate / 50;
-
-// The recogniser's utterance loop, also the benchmark's bare decoder's: one
-// frame into `decoder`, whose voice-activity detector cuts utterances. At the
-// end of one, its words go to `heard` (noise that decodes to no word is no
-// phrase) and the next utterance starts. The caller starts the first
-// utterance and ends the last.
-ORVEK_SPEECH_API void decode_frame(ps_decoder_s* decoder, const int16_t* frame, size_t count, bool& in_utterance,
-                                   const std::function<void(const char* words)>& heard);
 
 }  // namespace orvek::speech

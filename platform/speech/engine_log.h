@@ -1,0 +1,17 @@
+// PocketSphinx's log: kept off the module's streams, except that the first
+// error the library reports on a thread is kept as the reason for a failure.
+#pragma once
+
+#include <string>
+
+#include "com.h"
+
+namespace orvek::speech {
+
+// Idempotent; the log stays quiet for the rest of the process.
+ORVEK_SPEECH_API void quiet_engine_log();
+// The library's first error on this thread since the last call, without its
+// source-file prefix; empty when it reported none.
+std::string take_engine_error();
+
+}  // namespace orvek::speech
