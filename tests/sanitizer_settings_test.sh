@@ -5,6 +5,7 @@
 set -euo pipefail
 suppressions=$1
 shift
+wanted=$(grep -v -e '^#' -e '^$' "$suppressions" | sort -u)
 status=0
 for executable in "$@"; do
   symbols=$(nm -D --defined-only "$executable")
@@ -12,10 +13,9 @@ for executable in "$@"; do
     __lsan_default_suppressions; do
     grep -q " T $setting$" <<<"$symbols" || { echo "FAIL: $executable does not define $setting"; status=1; }
   done
-  while IFS= read -r line; do
-    [[ -z "$line" || "$line" == '#'* ]] && continue
-    grep -aqF -- "$line" "$executable" || { echo "FAIL: $executable lacks the suppression $line"; status=1; }
-  done <"$suppressions"
+  found=$(grep -aoF -f <(printf '%s\n' "$wanted") "$executable" | sort -u || true)
+  missing=$(comm -23 <(printf '%s\n' "$wanted") <(printf '%s\n' "$found"))
+  [[ -z "$missing" ]] || { echo "FAIL: $executable lacks the suppressions: $missing"; status=1; }
 done
 [[ $status == 0 ]] && echo "$# executables carry the sanitizer settings"
 exit $status
