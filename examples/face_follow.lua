@@ -2,15 +2,17 @@
 -- its centre in CAMERA_X and CAMERA_Y, printed ten times a second for five
 -- seconds. Then a few frames are taken on the script's own thread, the face
 -- followed by a tracker and boxed in green, and saved as JPEG files.
---   build/bin/orvek examples/face_follow.lua [OUTPUT_FOLDER]
+--   build/bin/orvek examples/face_follow.lua [OUTPUT_FOLDER [DETECTOR_FILE]]
+-- DETECTOR_FILE is a Haar cascade (OpenCV's frontal-face cascade by default)
+-- or the face-detection model, models/face_detection_front_128.onnx.
 -- ORVEK_CAMERA_0 may name a video file that stands in for the webcam.
 local folder = arg[1]
-local cascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml"
+local detector = arg[2] or "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml"
 local cv = orvek.load("orvekcv")
 
-print("waiting for a face in front of camera 0...")
-if cv.CVINITCAMERATHREAD(0, 320, 240, cascade) ~= 1 then
-  error("no camera 0, or no face cascade at " .. cascade .. " (install opencv-data)")
+print(("waiting for a face in front of camera 0 (detector %s)..."):format(detector))
+if cv.CVINITCAMERATHREAD(0, 320, 240, detector) ~= 1 then
+  error("no camera 0, or no face detector in " .. detector .. " (opencv-data has the cascade, scripts/setup fetches the model)")
 end
 local width, height = cv.CAMERA_WIDTH, cv.CAMERA_HEIGHT
 print(("camera 0 gives %d x %d pictures; face centre, mirrored like a mirror:"):format(width, height))
@@ -24,8 +26,8 @@ if folder == nil then return end
 
 -- The same steps as the camera thread, on a camera and tracker of our own.
 local camera = cv.CVCAMERANEW(0)
-local tracker = cv.CVTRACKERNEW(cascade)
-if camera <= 0 or tracker <= 0 then error("camera 0 or the cascade could not be opened again") end
+local tracker = cv.CVTRACKERNEW(detector)
+if camera <= 0 or tracker <= 0 then error("camera 0 or the detector could not be opened again") end
 cv.CVCAMERASETSIZE(camera, 320, 240)
 width, height = cv.CVCAMERAGETWIDTH(camera), cv.CVCAMERAGETHEIGHT(camera)
 local frame = cv.CVIMAGECOLORNEW(width, height)

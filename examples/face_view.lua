@@ -2,17 +2,19 @@
 -- the tracker, its rectangle drawn into each frame, each frame copied into a
 -- graph and shown in a window. Runs until the window is closed, or until
 -- SECONDS have passed; prints the frame rate at the end.
---   build/bin/orvek examples/face_view.lua [SECONDS]
+--   build/bin/orvek examples/face_view.lua [SECONDS [DETECTOR_FILE]]
+-- DETECTOR_FILE is a Haar cascade (OpenCV's frontal-face cascade by default)
+-- or the face-detection model, models/face_detection_front_128.onnx.
 -- Without a display the face is followed all the same, for SECONDS.
 local seconds = tonumber(arg[1] or "")
 if arg[1] ~= nil and seconds == nil then
-  io.stderr:write("usage: orvek examples/face_view.lua [SECONDS]\n")
+  io.stderr:write("usage: orvek examples/face_view.lua [SECONDS [DETECTOR_FILE]]\n")
   os.exit(1)
 end
 
 local cv = orvek.load("orvekcv")
 local face_steps = dofile((arg[0]:match("^(.*)/") or ".") .. "/face_steps.lua")
-local cascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml"
+local detector = arg[2] or "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml"
 local graph = 1
 local green = 0x00FF00
 
@@ -30,8 +32,8 @@ if camera <= 0 then
 end
 cv.CVCAMERASETSIZE(camera, 320, 240)
 local width, height = cv.CVCAMERAGETWIDTH(camera), cv.CVCAMERAGETHEIGHT(camera)
-local tracker = cv.CVTRACKERNEW(cascade)
-if tracker <= 0 then error(("cannot read the face cascade %s (CVTRACKERNEW gave %d)"):format(cascade, tracker)) end
+local tracker = cv.CVTRACKERNEW(detector)
+if tracker <= 0 then error(("cannot read the face detector %s (CVTRACKERNEW gave %d)"):format(detector, tracker)) end
 
 local frame = cv.CVIMAGECOLORNEW(width, height)
 local previous = cv.CVIMAGECOLORNEW(width, height)

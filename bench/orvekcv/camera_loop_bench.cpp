@@ -1,8 +1,10 @@
 // The camera thread's loop on a file-backed camera at 320 x 240 (the sample
-// video scaled down), in passes per second, against a direct OpenCV loop doing
-// the same steps in the same run: read, mirror, detect or follow, copy. Then
-// one detection step and one following step through the script functions,
-// against the same OpenCV calls. Prints the ratios.
+// video scaled down), read as fast as it decodes (ORVEK_CAMERA_FPS=0), in
+// passes per second, against a direct OpenCV loop doing the same steps in the
+// same run: read, mirror, detect or follow, copy. Each loop also tells how
+// many passes detected and how many followed: the same work shows as the same
+// split. Then one detection step and one following step through the script
+// functions, against the same OpenCV calls. Prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -23,138 +25,54 @@
 #include <opencv2/videoio.hpp>
 
 #include "camera/camera_thread.h"
+#include "camera_bench_support.h"
+#include "direct_camera_loop.h"
 #include "images/image_handles.h"
 #include "module_descriptor.h"
 #include "runtime_services.h"
 
-extern "C" FunctionEntry orvekcv_functions_exports[];
-extern "C" GlobalFixup orvekcv_globals_fixup[];
-
 namespace {
 
-const std::string kSampleVideo = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
-const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
+using orvekcv::bench::call;
+using orvekcv::bench::call_with_name;
+using orvekcv::bench::kFaceCascade;
+using orvekcv::bench::seconds_since;
+
 const cv::Size kSize(320, 240);
 constexpr int kRounds = 3;
 
 std::string g_fixture;
-int32_t g_globals[4] = {0, 0, 320, 240};
-
-int32_t call(std::string_view name, std::vector<int32_t> args) {
-    for (const FunctionEntry* row = orvekcv_functions_exports; row->name != nullptr; ++row) {
-        if (name == row->name) return row->entry(nullptr, args.empty() ? nullptr : args.data());
-    }
-    std::fprintf(stderr, "no row %.*s\n", static_cast<int>(name.size()), name.data());
-    std::exit(1);
-}
-
-int32_t call_with_name(std::string_view name, std::vector<int32_t> args, size_t slot, const std::string& text) {
-    const StringId id = string_new(text.c_str());
-    string_use(id);
-    args[slot] = id;
-    return call(name, args);
-}
-
-// The sample video scaled to 320 x 240, as a motion-JPEG file.
-std::string make_fixture() {
-    const auto folder = std::filesystem::temp_directory_path() / ("orvekcv-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string file = (folder / "megamind-320x240.avi").string();
-    cv::VideoCapture in(kSampleVideo, cv::CAP_FFMPEG);
-    cv::VideoWriter out(file, cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 24.0, kSize);
-    if (!in.isOpened() || !out.isOpened()) {
-        std::fprintf(stderr, "cannot read %s or write %s\n", kSampleVideo.c_str(), file.c_str());
-        std::exit(1);
-    }
-    cv::Mat frame, scaled;
-    while (in.read(frame)) {
-        cv::resize(frame, scaled, kSize, 0, 0, cv::INTER_AREA);
-        out.write(scaled);
-    }
-    return file;
-}
-
-// The loop written directly on OpenCV, the module's steps and constants.
-class DirectLoop {
-public:
-    DirectLoop() : cascade_(kFaceCascade) { open(); }
-
-    void pass() {
-        if (!capture_.read(raw_)) {
-            open();
-            if (!capture_.read(raw_)) return;
-        }
-        cv::flip(raw_, frame_, 1);
-        if (tracking_) {
-            cv::matchTemplate(frame_, previous_(face_), result_, cv::TM_SQDIFF_NORMED);
-            double smallest = 0.0;
-            cv::Point location;
-            cv::minMaxLoc(result_, &smallest, nullptr, &location, nullptr);
-            tracking_ = static_cast<double>(0.2f) >= smallest;
-            face_ = cv::Rect(location, face_.size());
-        } else {
-            found_.clear();
-            cascade_.detectMultiScale(frame_, found_, 1.1, 1, cv::CASCADE_DO_CANNY_PRUNING, cv::Size(40, 40));
-            int64_t largest = 0;
-            for (const cv::Rect& r : found_) {
-                if (int64_t{r.width} * r.height >= largest) {
-                    largest = int64_t{r.width} * r.height;
-                    face_ = r;
-                    tracking_ = true;
-                }
-            }
-        }
-        if (!tracking_) return;
-        frame_.copyTo(previous_);
-        benchmark::DoNotOptimize(face_.x + face_.width / 2);
-        benchmark::DoNotOptimize(face_.y + face_.height / 2);
-    }
-
-private:
-    void open() { capture_.open(g_fixture, cv::CAP_FFMPEG); }
-
-    cv::VideoCapture capture_;
-    cv::CascadeClassifier cascade_;
-    cv::Mat raw_, frame_, previous_, result_;
-    std::vector<cv::Rect> found_;
-    bool tracking_ = false;
-    cv::Rect face_;
-};
-
-// Google Benchmark's rates divide by the CPU time of the timing thread, which
-// sleeps while the camera thread works; the rates are worked out here instead.
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void loop_module(benchmark::State& state) {
     if (call_with_name("CVINITCAMERATHREAD", {0, 320, 240, 0}, 3, kFaceCascade) != 1) {
         state.SkipWithError("the camera thread did not start");
         return;
     }
-    uint64_t passes = 0;
+    const orvekcv::CameraLoopCounts before = orvekcv::camera_loop_counts();
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        const uint64_t before = orvekcv::camera_loop_passes();
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        passes += orvekcv::camera_loop_passes() - before;
-    }
-    state.counters["passes/s"] = static_cast<double>(passes) / seconds_since(start);
+    for (auto _ : state) std::this_thread::sleep_for(std::chrono::seconds(1));
+    const orvekcv::CameraLoopCounts after = orvekcv::camera_loop_counts();
+    const double seconds = seconds_since(start);
     call("CVUNLOADCAMERATHREAD", {});
+    state.counters["passes/s"] = static_cast<double>(after.passes - before.passes) / seconds;
+    state.counters["detected"] = static_cast<double>(after.detections - before.detections);
+    state.counters["followed"] = static_cast<double>(after.followings - before.followings);
 }
 
 void loop_direct(benchmark::State& state) {
-    DirectLoop loop;
+    orvekcv::bench::DirectCameraLoop loop(g_fixture, kFaceCascade);
+    loop.find_face_first();
     uint64_t passes = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (std::chrono::steady_clock::now() < end) {
-            loop.pass();
-            ++passes;
+            if (loop.pass()) ++passes;
         }
     }
     state.counters["passes/s"] = static_cast<double>(passes) / seconds_since(start);
+    state.counters["detected"] = static_cast<double>(loop.detections());
+    state.counters["followed"] = static_cast<double>(loop.followings());
 }
 
 // A mirrored frame of the fixture with a face in it, and the face.
@@ -253,6 +171,8 @@ public:
             const auto passes = run.counters.find("passes/s");
             if (passes != run.counters.end()) {
                 figures[kind].push_back(passes->second);
+                detected[kind].push_back(run.counters.at("detected"));
+                followed[kind].push_back(run.counters.at("followed"));
             } else {
                 figures[kind].push_back(run.GetAdjustedRealTime());  // every run is in milliseconds
             }
@@ -260,14 +180,17 @@ public:
     }
     // Passes per second for the loops, milliseconds per step for the steps.
     std::map<std::string, std::vector<double>> figures;
+    // The loops' passes that detected and that followed, round by round.
+    std::map<std::string, std::vector<double>> detected, followed;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_fixture = make_fixture();
+    g_fixture = orvekcv::bench::make_fixture(kSize, 24.0);
     ::setenv("ORVEK_CAMERA_0", g_fixture.c_str(), 1);
-    for (int i = 0; i < 4; ++i) orvekcv_globals_fixup[i].address = &g_globals[i];
+    ::setenv("ORVEK_CAMERA_FPS", "0", 1);  // throughput: the file as fast as it decodes
+    orvekcv::bench::attach_globals();
 
     // The machine's load shifts from second to second, so the project and
     // the reference take turns, round after round, and the medians count.
@@ -299,6 +222,14 @@ int main(int argc, char** argv) {
         const double direct = median(figures.at("CameraLoop/direct"));
         std::printf("camera loop  %8.1f passes/s, direct %8.1f passes/s, module/direct %5.3f (target >= 0.95)\n",
                     module, direct, module / direct);
+        for (const char* loop : {"module", "direct"}) {
+            const std::string kind = std::string("CameraLoop/") + loop;
+            std::printf("             %s passes detected / followed, round by round:", loop);
+            for (size_t i = 0; i < reporter.detected.at(kind).size(); ++i) {
+                std::printf(" %.0f / %.0f", reporter.detected.at(kind)[i], reporter.followed.at(kind)[i]);
+            }
+            std::printf("\n");
+        }
     }
     for (const std::string step : {"Detection", "Following"}) {
         if (!both(step)) continue;
@@ -308,7 +239,6 @@ int main(int argc, char** argv) {
                     module / direct);
     }
     benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(g_fixture).parent_path(), ignored);
+    orvekcv::bench::remove_fixtures();
     return 0;
 }

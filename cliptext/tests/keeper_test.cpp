@@ -96,6 +96,16 @@ TEST_F(Keeper, FourMegabytesOutliveTheScript) {
       << "pasted " << pasted.text.size() << " bytes";
 }
 
+// However long the keeper takes to convert a large text (the sanitizer build
+// is slow at it), the script waits for it rather than dropping the text.
+TEST_F(Keeper, FiftyMegabytesOutliveTheScript) {
+  ASSERT_EQ(run_script("50MB").status, 0);
+  const Output pasted = xclip_get();
+  EXPECT_EQ(pasted.status, 0);
+  EXPECT_TRUE(pasted.text == repeated("ñandú ¿qué? abc\n", 50 * 65536))
+      << "pasted " << pasted.text.size() << " bytes";
+}
+
 TEST_F(Keeper, ScriptsInARowLeaveOneKeeperWithTheLastText) {
   for (int i = 1; i <= 20; ++i) ASSERT_EQ(run_script("texto " + std::to_string(i)).status, 0) << "script " << i;
   // An older keeper ends once it sees the newer one take the clipboard.

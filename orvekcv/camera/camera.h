@@ -1,15 +1,16 @@
-// A camera is an OpenCV capture, opened by index, or a file-backed stand-in
-// when ORVEK_CAMERA_<index> names a video file or an image sequence. Frames
-// always come mirrored left to right, as a user expects of a webcam picture.
+// A camera: a V4L2 device opened by index, or the source ORVEK_CAMERA_<index>
+// names (a video file or image sequence standing in for a camera, a network
+// camera, a GStreamer pipeline). Frames always come mirrored left to right,
+// as a user expects of a webcam picture.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <variant>
 
 #include <opencv2/core.hpp>
-#include <opencv2/videoio.hpp>
+
+#include "camera/frame_source.h"
 
 namespace orvekcv {
 
@@ -23,10 +24,12 @@ public:
     // prove that the camera delivers pictures, and dropped.
     static std::variant<std::shared_ptr<Camera>, int32_t> open(int32_t index);
 
-    // A file-backed camera keeps the size of its file and ignores the request.
-    void request_size(int32_t width, int32_t height);
-    int32_t width() const;
-    int32_t height() const;
+    explicit Camera(std::unique_ptr<FrameSource> source) : source_(std::move(source)) {}
+
+    // Only a device takes the size; other sources keep theirs.
+    void request_size(int32_t width, int32_t height) { source_->request_size(width, height); }
+    int32_t width() const { return source_->size().width; }
+    int32_t height() const { return source_->size().height; }
 
     // Writes the next frame, mirrored, into `image`, which must already have
     // the frame's size and format (it is never reallocated, so a script's
@@ -34,13 +37,16 @@ public:
     // `image` is then left as it was.
     bool take_mirrored_frame(cv::Mat& image);
 
-private:
-    bool read_frame();
+    // When the camera delivered the frame last taken.
+    FrameClock::time_point last_frame_time() const { return last_frame_time_; }
 
-    cv::VideoCapture capture_;
-    std::string file_;  // empty for a real camera
-    cv::Size file_size_;
+    // Ends a wait for a frame now and every later one at once; from any thread.
+    void interrupt() { source_->interrupt(); }
+
+private:
+    std::unique_ptr<FrameSource> source_;
     cv::Mat raw_;  // the last frame as decoded, reused from frame to frame
+    FrameClock::time_point last_frame_time_;
 };
 
 std::shared_ptr<Camera> find_camera(int32_t handle);

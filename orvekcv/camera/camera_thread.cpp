@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "camera/camera.h"
+#include "camera/interruption.h"
 #include "handles/handle_registry.h"
 #include "images/image_handles.h"
 #include "module/globals.h"
@@ -23,8 +25,8 @@ namespace {
 // short at first, to keep up with a camera that comes back at once, then
 // doubling up to the longest wait, so that a camera gone for good costs
 // neither a core nor a flood of decoder complaints on stderr.
-constexpr Uint32 kFirstNoFrameWaitMs = 20;
-constexpr Uint32 kLongestNoFrameWaitMs = 640;
+constexpr auto kFirstNoFrameWait = std::chrono::milliseconds(20);
+constexpr auto kLongestNoFrameWait = std::chrono::milliseconds(640);
 
 void say(const char* line) {
     std::puts(line);
@@ -40,8 +42,9 @@ struct Held {
 // Everything the camera thread works on. The start fills it before the
 // thread exists, the thread alone uses it while it runs, and the stop touches
 // it only after the thread has been waited for: the phases keep the threads
-// apart. The thread holds its objects, not just their handles, so nothing a
-// script does with a handle can pull them from under it.
+// apart. The thread holds its objects, not just their handles, and registers
+// them under a kind no script function takes, so nothing a script does with
+// a guessed handle reaches them.
 struct CameraThreadState {
     CameraThreadState() {
         // The registry must outlive this state, whose destructor releases
@@ -61,8 +64,13 @@ struct CameraThreadState {
     Held<cv::Mat> previous;  // the last frame that ended with a face
     Held<TrackerRecord> tracker;
     Held<RectRecord> face;
-    std::atomic<bool> stop_requested{false};
+    // Raised by the stop: ends the loop and every wait in it (the camera's
+    // waits for a frame are interrupted along with it).
+    Interruption stopping;
     std::atomic<uint64_t> passes{0};
+    std::atomic<uint64_t> detections{0};
+    std::atomic<uint64_t> followings{0};
+    std::atomic<FaceWriteObserver> face_write_observer{nullptr};
 };
 
 CameraThreadState& state() {
@@ -71,26 +79,30 @@ CameraThreadState& state() {
 }
 
 template <typename T>
-void release_held(HandleKind kind, Held<T>& held) {
-    if (held.handle != 0) handle_registry().remove(kind, held.handle);
+void release_held(Held<T>& held) {
+    if (held.handle != 0) handle_registry().remove(HandleKind::HeldByCameraThread, held.handle);
     held = Held<T>{};
 }
 
 // Images first, then the camera, as their users go.
 void CameraThreadState::release() {
-    release_held(HandleKind::Image, frame);
-    release_held(HandleKind::Image, previous);
-    release_held(HandleKind::Camera, capture);
-    release_held(HandleKind::Tracker, tracker);
-    release_held(HandleKind::Rect, face);
+    release_held(frame);
+    release_held(previous);
+    release_held(capture);
+    release_held(tracker);
+    release_held(face);
 }
 
-// The thread finishes its pass and is waited for before anything it uses is
-// released.
+// The thread is asked to stop and its waits for frames are cut short; it
+// finishes its pass and is waited for before anything it uses is released.
+// No source holds a read longer than a short timeout, and a live camera's
+// read in progress belongs to its grab thread, which the camera does not
+// wait for.
 void CameraThreadState::stop(bool report) {
     if (thread != nullptr) {
         if (report) say("Orvek Camera - Signaling thread to quit");
-        stop_requested.store(true);
+        stopping.raise();
+        capture.object->interrupt();
         SDL_WaitThread(thread, nullptr);
         thread = nullptr;
     }
@@ -103,16 +115,11 @@ void CameraThreadState::stop(bool report) {
 CameraThreadState::~CameraThreadState() { stop(false); }
 
 template <typename T>
-bool hold(HandleKind kind, std::shared_ptr<T> object, Held<T>& held) {
+bool hold(std::shared_ptr<T> object, Held<T>& held) {
+    if (object == nullptr) return false;
     held.object = object;
-    held.handle = handle_registry().add(kind, std::move(object));
+    held.handle = handle_registry().add(HandleKind::HeldByCameraThread, std::move(object));
     return held.handle != 0;
-}
-
-bool hold_new_image(int32_t width, int32_t height, Held<cv::Mat>& held) {
-    held.handle = new_image(width, height, 3);
-    held.object = find_image(held.handle);
-    return held.object != nullptr;
 }
 
 enum class PassEnd { NoFrame, NoFace, Face };
@@ -125,8 +132,10 @@ PassEnd run_pass(CameraThreadState& s) {
     TrackerRecord& tracker = *s.tracker.object;
     RectRecord& face = *s.face.object;
     if (tracker.tracking == 1) {
+        s.followings.fetch_add(1, std::memory_order_relaxed);
         track_pattern(tracker, *s.frame.object, *s.previous.object, face);
     } else {
+        s.detections.fetch_add(1, std::memory_order_relaxed);
         find_pattern(tracker, *s.frame.object, face);
     }
     if (is_empty_rect(face)) {
@@ -136,6 +145,7 @@ PassEnd run_pass(CameraThreadState& s) {
     s.frame.object->copyTo(*s.previous.object);
     store_global(ScriptGlobal::CameraX, rect_center(face.x, face.width));
     store_global(ScriptGlobal::CameraY, rect_center(face.y, face.height));
+    if (FaceWriteObserver observer = s.face_write_observer.load()) observer(s.capture.object->last_frame_time());
     return PassEnd::Face;
 }
 
@@ -149,8 +159,8 @@ int camera_loop(void* flag) {
     CameraThreadState& s = state();
     std::printf("track %d,IMAGEN %d, cara %d \n", s.tracker.handle, s.frame.handle, s.face.handle);
     std::fflush(stdout);
-    Uint32 wait = kFirstNoFrameWaitMs;
-    while (!s.stop_requested.load()) {
+    auto wait = kFirstNoFrameWait;
+    while (!s.stopping.raised()) {
         PassEnd end = PassEnd::NoFrame;
         try {
             end = run_pass(s);
@@ -163,10 +173,10 @@ int camera_loop(void* flag) {
             return 0;
         }
         if (end == PassEnd::NoFrame) {
-            SDL_Delay(wait);
-            wait = std::min(wait * 2, kLongestNoFrameWaitMs);
+            s.stopping.wait_for(wait);
+            wait = std::min(wait * 2, kLongestNoFrameWait);
         } else {
-            wait = kFirstNoFrameWaitMs;
+            wait = kFirstNoFrameWait;
         }
     }
     return 0;
@@ -189,18 +199,17 @@ int32_t start_in(CameraThreadState& s, int32_t index, int32_t width, int32_t hei
     auto created = create_tracker(cascade_file);
     if (std::holds_alternative<int32_t>(created)) return -1;
 
-    const bool held = hold(HandleKind::Camera, std::move(camera), s.capture) &&
-                      hold(HandleKind::Tracker, std::get<std::shared_ptr<TrackerRecord>>(std::move(created)),
-                           s.tracker) &&
-                      hold_new_image(granted_width, granted_height, s.frame) &&
-                      hold_new_image(granted_width, granted_height, s.previous) &&
-                      hold(HandleKind::Rect, std::make_shared<RectRecord>(), s.face);
+    const bool held = hold(std::move(camera), s.capture) &&
+                      hold(std::get<std::shared_ptr<TrackerRecord>>(std::move(created)), s.tracker) &&
+                      hold(make_image(granted_width, granted_height, 3), s.frame) &&
+                      hold(make_image(granted_width, granted_height, 3), s.previous) &&
+                      hold(std::make_shared<RectRecord>(), s.face);
     if (!held) {
         s.release();
         return -1;
     }
 
-    s.stop_requested.store(false);
+    s.stopping.clear();
     static int first_pass_only = 1;
     camera_loop(&first_pass_only);
 
@@ -231,5 +240,13 @@ int32_t start_camera_thread(int32_t index, int32_t width, int32_t height, const 
 void stop_camera_thread(bool report) { state().stop(report); }
 
 uint64_t camera_loop_passes() { return state().passes.load(std::memory_order_relaxed); }
+
+CameraLoopCounts camera_loop_counts() {
+    const CameraThreadState& s = state();
+    return {s.passes.load(std::memory_order_relaxed), s.detections.load(std::memory_order_relaxed),
+            s.followings.load(std::memory_order_relaxed)};
+}
+
+void set_face_write_observer(FaceWriteObserver observer) { state().face_write_observer.store(observer); }
 
 }  // namespace orvekcv

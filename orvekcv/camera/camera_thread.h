@@ -4,6 +4,7 @@
 // in the mirrored picture. One stop ends the thread and releases all it holds.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -21,5 +22,20 @@ void stop_camera_thread(bool report);
 
 // Passes of the camera loop that took a frame, since the module was loaded.
 uint64_t camera_loop_passes();
+
+// What the passes did, since the module was loaded: a pass runs either a
+// detection or a following step.
+struct CameraLoopCounts {
+    uint64_t passes = 0;
+    uint64_t detections = 0;
+    uint64_t followings = 0;
+};
+CameraLoopCounts camera_loop_counts();
+
+// Called on the camera thread right after each write of CAMERA_X and
+// CAMERA_Y, with the moment the camera delivered the frame behind it; null
+// for none. For measuring how old the published position is.
+using FaceWriteObserver = void (*)(std::chrono::steady_clock::time_point frame_delivered);
+void set_face_write_observer(FaceWriteObserver observer);
 
 }  // namespace orvekcv

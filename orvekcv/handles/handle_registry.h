@@ -16,7 +16,12 @@
 
 namespace orvekcv {
 
-enum class HandleKind : uint8_t { Color, Rect, Image, Tracker, Camera };
+// The camera thread's own camera, tracker, images and face rectangle are
+// registered under a kind of their own: scripts see their numbers (the
+// thread's start line prints them), but no script function looks that kind
+// up, so a guessed handle fails as one of the wrong kind would, instead of
+// racing the thread on its objects.
+enum class HandleKind : uint8_t { Color, Rect, Image, Tracker, Camera, HeldByCameraThread };
 
 class HandleRegistry {
 public:

@@ -14,8 +14,11 @@ namespace orvekcv {
 // Null for a handle that names no live image.
 std::shared_ptr<cv::Mat> find_image(int32_t handle);
 
-// The handle of a new image, or 0 when none could be made. A width or height
-// of 0 or less, or more samples than an int32 byte offset reaches, makes none.
+// A new image, or null when none could be made: a width or height of 0 or
+// less, or more samples than an int32 byte offset reaches, makes none.
+std::shared_ptr<cv::Mat> make_image(int32_t width, int32_t height, int channels);
+
+// The handle of a new image as make_image makes it, or 0.
 int32_t new_image(int32_t width, int32_t height, int channels);
 
 // Registers an image made elsewhere (a loaded file); 0 on failure.

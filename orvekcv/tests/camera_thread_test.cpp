@@ -4,13 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -221,6 +231,26 @@ TEST_F(CameraThreadTest, StartsAndStopsManyTimes) {
     expect_nothing_held();
 }
 
+// With the face-detection model for a detector, start by start: the thread
+// follows the sample video's face and every stop gives back all it took.
+TEST_F(CameraThreadTest, FollowsWithTheFaceModelStartAfterStart) {
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(start(kMegamind, kFaceModel), 1) << "cycle " << cycle;
+        const uint64_t passes = camera_loop_passes();
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (camera_loop_passes() < passes + 10 && std::chrono::steady_clock::now() < deadline) {
+            EXPECT_TRUE(x() > 0 && x() < 720 && y() > 0 && y() < 528) << x() << ", " << y();
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_GE(camera_loop_passes(), passes + 10) << "cycle " << cycle;
+        EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(handle_registry().size(), registry_size_) << "after cycle " << cycle;
+    }
+    expect_nothing_held();
+}
+
 // The frames go away while the thread runs (the sequence's files are
 // removed) and come back: the loop waits, then follows again.
 TEST_F(CameraThreadTest, WaitsForACameraThatStopsGivingFrames) {
@@ -290,6 +320,201 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartFails,
                                            FailureCase{"MissingCascade", kMegamind, "/nonexistent/cascade.xml"},
                                            FailureCase{"NotACascade", kMegamind, "not-a-cascade"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double cpu_seconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Between the frames of a file camera the thread waits: one pass per frame,
+// and little CPU time for the wall time. The picture is the face and little
+// else and the rate 10 fps, so that a pass is much shorter than a frame
+// interval even on a loaded machine (a sanitizer build's pass at 30 fps can
+// take longer than the interval, and then there is nothing to wait for), and
+// a thread that did not wait shows in the rate.
+TEST_F(CameraThreadTest, WaitsBetweenTheFramesOfAFile) {
+    const cv::Mat messi = cv::imread(kMessi);
+    const cv::Point centre = face_centre(messi);
+    const cv::Rect around = cv::Rect(centre.x - 80, centre.y - 80, 160, 160) & cv::Rect(0, 0, messi.cols, messi.rows);
+    ::setenv("ORVEK_CAMERA_FPS", "10", 1);
+    ASSERT_EQ(start(still_sequence(messi(around).clone())), 1);
+    ::unsetenv("ORVEK_CAMERA_FPS");
+    const uint64_t passes = camera_loop_passes();
+    const double cpu = cpu_seconds();
+    const auto begin = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(1s);
+    const double wall = seconds_since(begin);
+    const double rate = static_cast<double>(camera_loop_passes() - passes) / wall;
+    const double load = (cpu_seconds() - cpu) / wall;
+    EXPECT_LE(rate, 11.0);
+    EXPECT_LT(load, 0.5) << "CPU seconds per second while following a still picture";
+    std::printf("%.1f passes/s, %.2f CPU seconds per second\n", rate, load);
+}
+
+// Whatever the thread holds, a script that guesses its handles gets the
+// answer of a handle of the wrong kind and changes nothing.
+TEST_F(CameraThreadTest, GuessedHandlesOfTheThreadDoNothing) {
+    const int32_t before = call("CVRECTNEW", {1, 2, 3, 4});
+    ASSERT_EQ(start(still_sequence(cv::imread(kMessi))), 1);
+    const int32_t after = call("CVRECTNEW", {1, 2, 3, 4});
+    const int32_t image = call("CVIMAGECOLORNEW", {548, 342});
+    const size_t held = handle_registry().size();
+    ASSERT_EQ(after - before, 6) << "the thread holds five objects";
+    for (int32_t h = before + 1; h < after; ++h) {
+        for (int round = 0; round < 20; ++round) {
+            call("CVCAMERAGETFRAME", {h, image});
+            call("CVCAMERASETSIZE", {h, 10, 10});
+            EXPECT_EQ(call("CVCAMERAGETWIDTH", {h}), -1);
+            call("CVTRACKERTRACKPATTERN", {h, h, h, h});
+            call("CVTRACKERFINDPATTERN", {h, h, h});
+            call("CVTRACKERRESTART", {h});
+            EXPECT_EQ(call("CVTRACKERISTRACKING", {h}), -1);
+            EXPECT_EQ(call("CVRECTGETCENTERX", {h}), -1);
+            call("CVIMAGECOPY", {image, h});
+            EXPECT_EQ(call("CVIMAGEGETPIXEL", {h, 0, 0}), -1);
+        }
+        call("CVIMAGEDESTROY", {h});
+        call("CVCAMERADESTROY", {h});
+    }
+    EXPECT_EQ(handle_registry().size(), held);
+    const uint64_t passes = camera_loop_passes();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (camera_loop_passes() == passes && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GT(camera_loop_passes(), passes) << "the thread stopped following";
+    EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
+}
+
+// A picture sequence whose sizes change under the thread, growing and
+// shrinking: every frame has the camera's size.
+TEST_F(CameraThreadTest, FollowsASequenceWhosePicturesChangeSize) {
+    const cv::Mat messi = cv::imread(kMessi);
+    const cv::Size sizes[] = {messi.size(), {100, 50}, {640, 480}, {1, 1}, {300, 200}, messi.size()};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        cv::Mat picture;
+        cv::resize(messi, picture, sizes[i]);
+        cv::imwrite(temp_path("sized_" + std::to_string(i) + ".png"), picture);
+    }
+    ::setenv("ORVEK_CAMERA_FPS", "0", 1);
+    ASSERT_EQ(start(temp_path("sized_%d.png")), 1);
+    const uint64_t passes = camera_loop_passes();
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (camera_loop_passes() < passes + 12 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GE(camera_loop_passes(), passes + 12);
+    EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
+    ::unsetenv("ORVEK_CAMERA_FPS");
+    expect_nothing_held();
+}
+
+// The writer of a FIFO: the sample video's first `bytes` bytes, then it
+// closes (a writer that stopped) or keeps the FIFO open and writes nothing
+// more (a silent writer) until the test ends.
+class FifoWriter {
+public:
+    FifoWriter(const std::string& fifo, size_t bytes, bool keep_open) {
+        writer_ = std::thread([=, this] {
+            std::ifstream in(kMegamind, std::ios::binary);
+            std::string data(bytes, '\0');
+            in.read(data.data(), static_cast<std::streamsize>(data.size()));
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) return;
+            for (size_t written = 0; written < data.size();) {
+                const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+                if (n <= 0) break;  // the reader went away
+                written += static_cast<size_t>(n);
+            }
+            std::unique_lock lock(mutex_);
+            if (keep_open) ended_.wait(lock, [this] { return end_; });
+            ::close(fd);
+        });
+    }
+    ~FifoWriter() {
+        {
+            std::lock_guard lock(mutex_);
+            end_ = true;
+        }
+        ended_.notify_all();
+        writer_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool end_ = false;
+    std::thread writer_;
+};
+
+// The stop returns promptly whatever a FIFO's writer does: stops writing and
+// goes (the camera starts the FIFO over and finds no writer), or stays and
+// writes nothing (a read that never ends by itself).
+TEST_F(CameraThreadTest, StopReturnsPromptlyWhateverAFifoWriterDoes) {
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);  // the writer meets a closed FIFO
+    for (const bool keep_open : {false, true}) {
+        SCOPED_TRACE(keep_open ? "silent writer" : "writer gone");
+        const std::string fifo = temp_path(keep_open ? "silent.fifo" : "gone.fifo");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        FifoWriter writer(fifo, 400000, keep_open);
+        ::setenv("ORVEK_CAMERA_FPS", "0", 1);
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(start(fifo), 1);
+        std::this_thread::sleep_for(1s);  // past the end of what was written
+        const auto stop = std::chrono::steady_clock::now();
+        EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
+        const double took = seconds_since(stop);
+        ::testing::internal::GetCapturedStdout();
+        ::unsetenv("ORVEK_CAMERA_FPS");
+        EXPECT_LT(took, 1.5) << "the stop took " << took << " s";
+        std::printf("stop took %.3f s\n", took);
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    expect_nothing_held();
+}
+
+// A live source in the middle of a long read (a pipeline that takes a second
+// a frame, as a network camera that stops answering): the stop does not wait
+// for the read, which ends on its own afterwards.
+TEST_F(CameraThreadTest, StopDoesNotWaitForALiveSourcesRead) {
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(start("gst:multifilesrc location=" + kMessi +
+                    " loop=true ! jpegdec ! videoconvert ! identity sleep-time=1000000 ! appsink"),
+              1);
+    const auto stop = std::chrono::steady_clock::now();
+    EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
+    const double took = seconds_since(stop);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_LT(took, 0.8) << "the stop waited for the read";
+    std::printf("stop took %.3f s\n", took);
+    EXPECT_EQ(handle_registry().size(), registry_size_);
+}
+
+// A network camera that accepts the connection and never answers: the start
+// gives -1 after its connection timeout, not never.
+TEST_F(CameraThreadTest, SourceThatNeverAnswersGivesMinusOne) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(start("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/video"), -1);
+    EXPECT_LT(seconds_since(begin), 10.0);
+    ::close(listener);
+    expect_nothing_held();
+}
 
 TEST_F(CameraThreadTest, NoCameraLeavesTheGlobalsAlone) {
     EXPECT_EQ(start(""), -1);

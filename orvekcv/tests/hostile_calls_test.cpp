@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,6 +21,8 @@
 #include <sanitizer/common_interface_defs.h>
 #define ORVEKCV_HAVE_SANITIZER_CALLBACK 1
 #endif
+
+#include <opencv2/imgcodecs.hpp>
 
 #include "graph_storage.h"
 #include "module_fixture.h"
@@ -82,10 +85,11 @@ protected:
         __sanitizer_set_death_callback(print_log_on_sanitizer_death);
 #endif
         // The calls may save over any file they are given, so the picture and
-        // the cascade they read are copies in the test's own folder.
+        // the detector files they read are copies in the test's own folder.
         const std::string folder = temp_dir_.string();
         std::filesystem::copy_file(kMessi, folder + "/picture.jpg");
         std::filesystem::copy_file(kFaceCascade, folder + "/cascade.xml");
+        std::filesystem::copy_file(kFaceModel, folder + "/face.onnx");
         texts_ = {"",
                   folder + "/picture.jpg",
                   folder + "/no-such-picture.png",
@@ -97,6 +101,7 @@ protected:
                   folder + "/out.unknown",
                   folder + "/missing-folder/out.png",
                   folder + "/cascade.xml",
+                  folder + "/face.onnx",
                   "\xff\xfe not a file name \x01"};
     }
 
@@ -163,13 +168,46 @@ protected:
         return slots;
     }
 
+    void run_random_calls();
+
+    // Starts the camera thread on a still picture of a face and adds its
+    // objects' handles, which scripts can guess (they come right after the
+    // rectangle made before), to the handles the calls pick from.
+    void start_camera_thread() {
+        const int32_t before = call("CVRECTNEW", {1, 1, 1, 1});
+        if (call_with_string("CVINITCAMERATHREAD", {7, 320, 240, 0}, 3, texts_[10]) != 1) return;
+        for (int32_t guessed = before + 1; guessed <= before + 5; ++guessed) handles_.insert(handles_.end(), 8, guessed);
+        log_.add("camera thread started; its handles " + std::to_string(before + 1) + " to " +
+                 std::to_string(before + 5));
+    }
+
+    std::function<void(const FunctionEntry&)> after_call_;
     std::mt19937_64 random_;
     CallLog log_;
     std::vector<int32_t> handles_;
     std::vector<std::string> texts_;
 };
 
-TEST_F(HostileCaller, RandomCallsOverEveryRowLeaveNoStringAndNoFault) {
+TEST_F(HostileCaller, RandomCallsOverEveryRowLeaveNoStringAndNoFault) { run_random_calls(); }
+
+// The same while the camera thread runs, with its guessed handles among the
+// arguments; the first few random stops of the thread are followed by a new
+// start (each start costs a detection).
+TEST_F(HostileCaller, RandomCallsWithTheCameraThreadsHandlesLeaveNoFault) {
+    const cv::Mat face = cv::imread(kMessi)(cv::Rect(150, 0, 300, 342));
+    for (int i = 0; i < 2; ++i) cv::imwrite(temp_path("still_" + std::to_string(i) + ".png"), face);
+    ::setenv("ORVEK_CAMERA_7", temp_path("still_%d.png").c_str(), 1);
+    start_camera_thread();
+    int restarts = 3;
+    after_call_ = [&](const FunctionEntry& row) {
+        if (std::string_view(row.name) == "CVUNLOADCAMERATHREAD" && restarts-- > 0) start_camera_thread();
+    };
+    run_random_calls();
+    call("CVUNLOADCAMERATHREAD", {});
+    ::unsetenv("ORVEK_CAMERA_7");
+}
+
+void HostileCaller::run_random_calls() {
     const auto& rows = module_->functions();
     ASSERT_EQ(rows.size(), 57u);
     std::vector<int> calls_per_row(rows.size(), 0);
@@ -187,6 +225,7 @@ TEST_F(HostileCaller, RandomCallsOverEveryRowLeaveNoStringAndNoFault) {
         log_.add(std::to_string(call) + ": " + row.name + "(" + shown + ")");
         const int32_t result = row.entry(nullptr, slots.empty() ? nullptr : slots.data());
         log_.calls.back() += " = " + std::to_string(result);
+        if (after_call_) after_call_(row);
         ++calls_per_row[index];
         if (row.return_type == orvek::kReturnHandle && result != 0 && result != -1) handles_.push_back(result);
 

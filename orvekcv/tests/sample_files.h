@@ -1,5 +1,6 @@
 // The real pictures, video and face cascade the tests run on, as the Debian
-// packages opencv-doc and opencv-data install them.
+// packages opencv-doc and opencv-data install them, and the face-detection
+// model as scripts/setup fetches it.
 #pragma once
 
 #include <string>
@@ -10,5 +11,6 @@ inline const std::string kSampleData = "/usr/share/doc/opencv-doc/examples/data"
 inline const std::string kMessi = kSampleData + "/messi5.jpg";
 inline const std::string kMegamind = kSampleData + "/Megamind.avi";
 inline const std::string kFaceCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
+inline const std::string kFaceModel = ORVEK_FACE_MODEL;  // set by the build
 
 }  // namespace orvekcv::testing

@@ -198,6 +198,36 @@ INSTANTIATE_TEST_SUITE_P(
                       CascadeCase{"XmlWithoutCascade", "<?xml version=\"1.0\"?>\n<opencv_storage>\n<x>1</x>\n</opencv_storage>\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CorruptionCase {
+    const char* name;
+    const char* original;  // the first occurrence of this text in the cascade
+    const char* corrupted;  // is replaced by this
+};
+
+class CorruptCascade : public ModuleTest, public ::testing::WithParamInterface<CorruptionCase> {};
+
+// Debian's default frontal-face cascade with one value changed, made afresh
+// for the test: OpenCV reads each of these, and its detection then reads
+// outside its tables.
+TEST_P(CorruptCascade, IsRefusedWithMinusThree) {
+    std::ifstream in("/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find(GetParam().original);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(GetParam().original).size(), GetParam().corrupted);
+    const std::string file = temp_path("corrupt.xml");
+    std::ofstream(file) << text;
+    EXPECT_EQ(call_with_string("CVTRACKERNEW", {0}, 0, file), -3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CorruptCascade,
+    ::testing::Values(
+        CorruptionCase{"FeatureIndexOutOfRange", "0 -1 1 1.2396000325679779e-02", "0 -1 999999 1.2396000325679779e-02"},
+        CorruptionCase{"FeatureTypeLbp", "<featureType>HAAR</featureType>", "<featureType>LBP</featureType>"},
+        CorruptionCase{"LeafIndexOutOfRange", "0 -1 1 1.2396000325679779e-02", "0 -7 1 1.2396000325679779e-02"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ModuleTest, TrackerNewRefusesAFolderAndAnEmptyName) {
     EXPECT_EQ(call_with_string("CVTRACKERNEW", {0}, 0, temp_dir_.string()), -3);
     EXPECT_EQ(call_with_string("CVTRACKERNEW", {0}, 0, ""), -3);

@@ -1,8 +1,6 @@
 #include "tracker/tracker.h"
 
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 #include <opencv2/imgproc.hpp>
 
@@ -12,9 +10,6 @@
 namespace orvekcv {
 
 namespace {
-
-constexpr double kScaleFactor = 1.1;
-constexpr int kMinimumNeighbours = 1;
 
 void lose(TrackerRecord& tracker, RectRecord& rect) {
     tracker.tracking = 0;
@@ -35,15 +30,8 @@ std::variant<std::shared_ptr<TrackerRecord>, int32_t> create_tracker(const std::
     } catch (const std::bad_alloc&) {
         return kTrackerNoMemory;
     }
-    // OpenCV complains on stderr about a file it cannot open; a missing file
-    // is an ordinary outcome here, reported by the result alone.
-    std::error_code error;
-    if (file.empty() || !std::filesystem::is_regular_file(file, error)) return kTrackerNoCascade;
-    try {
-        if (!tracker->cascade.load(file) || tracker->cascade.empty()) return kTrackerNoCascade;
-    } catch (const cv::Exception&) {
-        return kTrackerNoCascade;  // not even a readable storage file
-    }
+    tracker->detector = load_detector(file);
+    if (tracker->detector == nullptr) return kTrackerNoCascade;
     return tracker;
 }
 
@@ -61,10 +49,7 @@ int largest_detection(const std::vector<cv::Rect>& detections) {
 }
 
 void find_pattern(TrackerRecord& tracker, const cv::Mat& image, RectRecord& rect) {
-    tracker.detections.clear();
-    tracker.cascade.detectMultiScale(image, tracker.detections, kScaleFactor, kMinimumNeighbours,
-                                     cv::CASCADE_DO_CANNY_PRUNING,
-                                     cv::Size(tracker.minimum_width, tracker.minimum_height));
+    tracker.detector->detect(image, cv::Size(tracker.minimum_width, tracker.minimum_height), tracker.detections);
     const int chosen = largest_detection(tracker.detections);
     if (chosen < 0) {
         lose(tracker, rect);

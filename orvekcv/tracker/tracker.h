@@ -1,6 +1,7 @@
-// A tracker finds an object with a Haar cascade (detection) and then follows
-// it from frame to frame by template matching (following): the area where the
-// object was in the previous frame is looked for in the current one.
+// A tracker finds an object with a detector read from a file, a Haar cascade
+// or the face-detection model (detection), and then follows it from frame to
+// frame by template matching (following): the area where the object was in
+// the previous frame is looked for in the current one.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 #include <vector>
 
 #include <opencv2/core.hpp>
-#include <opencv2/objdetect.hpp>
 
+#include "tracker/detector.h"
 #include "values/records.h"
 
 namespace orvekcv {
@@ -20,7 +21,7 @@ struct TrackerRecord {
     int32_t tracking = 0;  // 1 while the last step found the object
     int32_t minimum_width = 40;
     int32_t minimum_height = 40;
-    cv::CascadeClassifier cascade;
+    std::unique_ptr<Detector> detector;
     std::vector<cv::Rect> detections;  // the last detection's results, dropped at the next
     // The largest normalised squared difference a following step accepts,
     // kept in single precision: 0.2f lies slightly above 0.2, so a match of
@@ -33,8 +34,8 @@ struct TrackerRecord {
 inline constexpr int32_t kTrackerNoMemory = -1;
 inline constexpr int32_t kTrackerNoCascade = -3;
 
-// A tracker with the cascade read from `file`, or kTrackerNoCascade when the
-// file is missing or holds no cascade.
+// A tracker with the detector read from `file`, or kTrackerNoCascade when the
+// file is missing or holds neither a consistent cascade nor the face model.
 std::variant<std::shared_ptr<TrackerRecord>, int32_t> create_tracker(const std::string& file);
 
 // Detection: the largest object in `image` into `rect`, or the empty rectangle.

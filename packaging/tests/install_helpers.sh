@@ -69,6 +69,7 @@ expect_layout() {
     include/orvek/module_descriptor.h include/orvek/runtime_services.h include/orvek/global_access.h \
     "$libdir"/cmake/Orvek/OrvekConfig.cmake "$libdir"/pkgconfig/orvek-module.pc \
     share/orvek/examples/demo.lua share/orvek/examples/messi5.jpg share/orvek/examples/Megamind.avi \
+    share/orvek/models/face_detection_front_128.onnx \
     share/man/man1/orvek.1.gz
   for built in "$build_dir"/modules/*.so; do
     expect_files "$root" "$libdir/orvek/modules/$(basename "$built")"

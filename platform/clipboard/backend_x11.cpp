@@ -149,10 +149,10 @@ class X11Backend final : public Backend {
       wake();
       thread_.join();
     }
-    if (win_ != None && !io_dead_) XDestroyWindow(dpy_, win_);
-    // Closing a dead connection never returns (Xlib waits for a reply that
-    // cannot come): it is left, a one-time leak when the X server went away.
-    if (!io_dead_) XCloseDisplay(dpy_);
+    if (!display_closed_) {
+      if (win_ != None && !io_dead_) XDestroyWindow(dpy_, win_);
+      XCloseDisplay(dpy_);
+    }
     if (handlers_installed_) restore_error_handlers();
     g_display.store(nullptr);
     if (wake_[0] >= 0) close(wake_[0]);
@@ -448,6 +448,13 @@ class X11Backend final : public Backend {
       }
     }
     fail_all();
+    if (io_dead_) {
+      // Only the thread that met the lost connection can close it: from any
+      // other thread Xlib waits for ever on the display lock it left behind.
+      XCloseDisplay(dpy_);
+      g_display.store(nullptr);
+      display_closed_ = true;
+    }
     {
       std::lock_guard lock(mutex_);
       thread_done_ = true;
@@ -497,6 +504,10 @@ class X11Backend final : public Backend {
       return;
     }
     const Window owner = XGetSelectionOwner(dpy_, atom_clipboard_);
+    if (io_dead_) {
+      finish({});
+      return;
+    }
     if (owner == win_) {
       result_.ok = result_.ours = true;
       finish(std::move(result_));
@@ -588,7 +599,7 @@ class X11Backend final : public Backend {
     if (ev.window == win_) {
       if (ev.atom == atom_time_ && phase_ == Phase::WaitTimestamp) {
         XSetSelectionOwner(dpy_, atom_clipboard_, win_, ev.time);
-        owned_ = XGetSelectionOwner(dpy_, atom_clipboard_) == win_;
+        owned_ = XGetSelectionOwner(dpy_, atom_clipboard_) == win_ && !io_dead_;
         if (owned_) own_time_ = ev.time;
         owned_mirror_.store(owned_);
         result_.ok = owned_;
@@ -835,6 +846,7 @@ class X11Backend final : public Backend {
   bool thread_done_ = false;
   std::atomic<bool> owned_mirror_{false};  // a hint for the opener; the thread decides
   std::atomic<bool> io_dead_{false};
+  bool display_closed_ = false;  // by the event thread; read after joining it
 
   // The event thread's own.
   bool owned_ = false;

@@ -28,8 +28,15 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // The keeper reads the text, takes the clipboard and then says so by ending
-// its first process; each step gets this long without progress.
+// its first process. Sending gets this long without progress; taking the
+// clipboard gets this long plus the time the keeper may need to convert the
+// text, at the pace of a slow machine running a sanitizer build.
 constexpr auto kKeeperTimeout = 5s;
+constexpr std::size_t kSlowestBytesPerSecond = std::size_t{1} << 20;
+
+Clock::duration time_to_take_over(std::size_t text_bytes) {
+  return kKeeperTimeout + std::chrono::seconds(text_bytes / kSlowestBytesPerSecond);
+}
 
 // A keeper that died early must make the send fail, not end our process
 // with SIGPIPE: the text goes through a socket, which can say so per call.
@@ -53,9 +60,12 @@ bool send_all(int fd, std::string_view bytes) {
 }
 
 // The keeper's first process ends once its second one owns the clipboard
-// (status 0) or has failed to; one that hangs is killed.
-bool keeper_took_over(pid_t pid) {
-  const auto deadline = Clock::now() + kKeeperTimeout;
+// (status 0) or has failed to. A keeper that hangs is killed, both its
+// processes (its own process group): a second process that took the
+// clipboard after we gave up would serve a text its writer no longer
+// counts on.
+bool keeper_took_over(pid_t pid, Clock::duration patience) {
+  const auto deadline = Clock::now() + patience;
   int status = 0;
   for (;;) {
     const pid_t r = waitpid(pid, &status, WNOHANG);
@@ -64,7 +74,7 @@ bool keeper_took_over(pid_t pid) {
     if (Clock::now() >= deadline) break;
     std::this_thread::sleep_for(5ms);
   }
-  kill(pid, SIGKILL);
+  kill(-pid, SIGKILL);
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return false;
@@ -128,8 +138,8 @@ bool hand_to_keeper(const std::string& path, std::string_view cp1252) {
   }
   const bool sent = send_all(text_socket[1], cp1252);
   close(text_socket[1]);  // end of the text
-  if (!sent) kill(pid, SIGKILL);
-  return keeper_took_over(pid) && sent;
+  if (!sent) kill(-pid, SIGKILL);
+  return keeper_took_over(pid, time_to_take_over(cp1252.size())) && sent;
 }
 
 }  // namespace orvek::platform::detail

@@ -8,6 +8,7 @@
 // server goes away.  The first process ends as soon as the second owns the
 // clipboard (status 0) or has failed to (status 1), so the layer knows when
 // it may let go, and no keeper is left a child of a long-running script.
+#include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -37,6 +38,9 @@ bool read_all(int fd, std::string& out) {
 int main() {
   // Standing in no folder keeps none of them busy (an unmount, say).
   if (chdir("/") != 0) return 1;
+  // Saying that the clipboard is taken must not end the second process if
+  // the first one is already gone: the text is served all the same.
+  signal(SIGPIPE, SIG_IGN);
   if (getsid(0) != getpid()) setsid();
 
   std::string text;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "com.h"
+
 namespace orvek::speech {
 
 inline constexpr int kRecognizerRate = 16000;
@@ -23,8 +25,8 @@ public:
 };
 
 // Null with a message in `error` when no input can be opened.
-std::unique_ptr<AudioInput> open_audio_input(std::string& error);
-std::unique_ptr<AudioInput> open_file_input(const std::string& path, std::string& error);
+ORVEK_SPEECH_API std::unique_ptr<AudioInput> open_audio_input(std::string& error);
+ORVEK_SPEECH_API std::unique_ptr<AudioInput> open_file_input(const std::string& path, std::string& error);
 std::unique_ptr<AudioInput> open_device_input(std::string& error);
 
 }  // namespace orvek::speech

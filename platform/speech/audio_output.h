@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "com.h"
+
 namespace orvek::speech {
 
 class AudioOutput {
@@ -15,6 +17,6 @@ public:
     virtual void play(const std::vector<int16_t>& samples, int rate) = 0;
 };
 
-std::unique_ptr<AudioOutput> open_audio_output();
+ORVEK_SPEECH_API std::unique_ptr<AudioOutput> open_audio_output();
 
 }  // namespace orvek::speech

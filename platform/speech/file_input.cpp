@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <limits>
 
 #include "audio_input.h"
 #include "wav_format.h"
@@ -121,6 +122,9 @@ private:
                 return read_exact(buffer, bytes);
             },
             format);
+        // What follows the data is no sound; 0, like kWavDataToEnd, is what a
+        // writer that could not go back to its header leaves there.
+        if (format.data_bytes != kWavDataToEnd && format.data_bytes != 0) unread_ = format.data_bytes;
         return ok && format.channels == 1 && format.rate == kRecognizerRate && format.bits == 16;
     }
 
@@ -131,8 +135,10 @@ private:
         std::memcpy(out, pending_.data(), have);
         pending_.erase(0, have);
         if (have < wanted) {
-            const size_t got = read_bytes(out + have, wanted - have);
+            const size_t room = static_cast<size_t>(std::min<uint64_t>(wanted - have, unread_));
+            const size_t got = room > 0 ? read_bytes(out + have, room) : 0;
             if (got == 0 && !interrupted_) close_source();
+            unread_ -= got;
             have += got;
         }
         if (have % 2 != 0) {  // keep half a sample for the next read
@@ -173,6 +179,7 @@ private:
     bool header_pending_;
     std::string path_;
     std::string pending_;
+    uint64_t unread_ = std::numeric_limits<uint64_t>::max();  // bytes of sound left in the source
     std::atomic<bool> interrupted_{false};
     std::chrono::steady_clock::time_point next_silence_{};
 };
@@ -183,6 +190,10 @@ std::unique_ptr<AudioInput> open_file_input(const std::string& path, std::string
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         error = "ORVEK_SPEECH_INPUT: cannot open " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        error = "ORVEK_SPEECH_INPUT: " + path + " is a folder, not a file";
         return nullptr;
     }
     const bool fifo = S_ISFIFO(info.st_mode);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model_check.h"
+
 namespace orvek::speech {
 
 namespace {
@@ -33,6 +35,11 @@ HRESULT Recognizer::acquire(std::shared_ptr<Recognizer>& recognizer) {
 
     const std::optional<SpeechModel> model = find_speech_model(speech_model_folder());
     if (!model) return REGDB_E_CLASSNOTREG;
+    if (const std::optional<std::string> failure = model_load_failure(*model)) {
+        std::fprintf(stderr, "speech: the recogniser's model in %s cannot be loaded: %s\n",
+                     speech_model_folder().c_str(), failure->c_str());
+        return REGDB_E_CLASSNOTREG;
+    }
     std::shared_ptr<Recognizer> made(new Recognizer());
     made->config_ = recognizer_config(*model);
     if (made->config_ != nullptr) made->decoder_ = ps_init(made->config_);

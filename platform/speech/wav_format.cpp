@@ -43,8 +43,12 @@ bool read_wav_header(const std::function<bool(void*, size_t)>& read_exact, WavFo
     for (;;) {
         unsigned char chunk[8];
         if (!read_exact(chunk, sizeof chunk)) return false;
-        uint32_t size = get_le(chunk + 4, 4);
-        if (std::memcmp(chunk, "data", 4) == 0) return have_format;
+        // 64 bits: the padding of a chunk of 0xFFFFFFFF bytes must not wrap it to 0.
+        uint64_t size = get_le(chunk + 4, 4);
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            format.data_bytes = static_cast<uint32_t>(size);
+            return have_format;
+        }
         if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
             unsigned char fmt[16];
             if (!read_exact(fmt, sizeof fmt)) return false;
@@ -59,7 +63,7 @@ bool read_wav_header(const std::function<bool(void*, size_t)>& read_exact, WavFo
         for (unsigned char skip[256]; size > 0;) {
             const size_t step = size < sizeof skip ? size : sizeof skip;
             if (!read_exact(skip, step)) return false;
-            size -= static_cast<uint32_t>(step);
+            size -= step;
         }
     }
 }

@@ -26,22 +26,31 @@ char encode_code_point(char32_t cp) {
   return '?';
 }
 
-void append_utf8(std::string& out, char32_t cp) {
+std::size_t utf8_length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+
+// Writes the UTF-8 bytes of cp at out; the end of what was written.
+char* write_utf8(char* out, char32_t cp) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *out++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return out;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  char bytes[4];
+  out.append(bytes, write_utf8(bytes, cp));
 }
 
 // Calls emit with each character of the UTF-8 text; a stray byte, or a
@@ -107,9 +116,13 @@ void decode_utf16(std::u16string_view text, Emit emit) {
 }  // namespace
 
 std::string cp1252_to_utf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  for (char c : text) append_utf8(out, decode_byte(static_cast<unsigned char>(c)));
+  // Sized first, then written in place: clipboard texts run to tens of
+  // megabytes, which appending byte by byte makes slow in a sanitizer build.
+  std::size_t size = 0;
+  for (char c : text) size += utf8_length(decode_byte(static_cast<unsigned char>(c)));
+  std::string out(size, '\0');
+  char* end = out.data();
+  for (char c : text) end = write_utf8(end, decode_byte(static_cast<unsigned char>(c)));
   return out;
 }
 

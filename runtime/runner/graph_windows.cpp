@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "x11_window_watch.h"
+
 namespace orvek {
 
 namespace {
@@ -11,6 +13,14 @@ std::string sdl_failure(const char* what) {
 }
 
 const char* const kNoDisplay = "no display to show the graph on";
+
+// SDL makes no window wider or taller than this; an open window whose graph
+// grows beyond it is held to the same limit.
+constexpr int32_t kWindowSideLimit = 16384;
+
+std::string window_name(int32_t file, int32_t graph) {
+    return "graph (" + std::to_string(file) + ", " + std::to_string(graph) + ")";
+}
 
 // Starts SDL's video for the graph windows: empty once started, else why not.
 std::string start_sdl_video() {
@@ -62,11 +72,21 @@ GraphWindows::Shown GraphWindows::show(int32_t file, int32_t graph, const GraphP
                                        const std::string& title, std::string& message) {
     if (!start_video(message)) return Shown::failed;
     handle_events();
+    if (x11_connection_lost()) return lose_display(message);
     Window& window = windows_[{file, graph}];
     if (window.closed) return Shown::closed;
+    if (!window.ended.empty()) {
+        message = window.ended;
+        return Shown::failed;
+    }
+    if (picture.width > kWindowSideLimit || picture.height > kWindowSideLimit) {
+        message = "cannot show " + window_name(file, graph) + " of " + std::to_string(picture.width) + " x " +
+                  std::to_string(picture.height) + ": a window is at most " + std::to_string(kWindowSideLimit) +
+                  " pixels wide and high";
+        return Shown::failed;
+    }
     if (window.window == nullptr) {
-        const std::string first_title =
-            title.empty() ? "orvek: graph (" + std::to_string(file) + ", " + std::to_string(graph) + ")" : title;
+        const std::string first_title = title.empty() ? "orvek: " + window_name(file, graph) : title;
         if (!open_window(window, picture, first_title, message)) {
             destroy(window);
             return Shown::failed;
@@ -74,7 +94,29 @@ GraphWindows::Shown GraphWindows::show(int32_t file, int32_t graph, const GraphP
     } else if (!title.empty() && title != SDL_GetWindowTitle(window.window)) {
         SDL_SetWindowTitle(window.window, title.c_str());
     }
-    return draw(window, picture, message) ? Shown::open : Shown::failed;
+    const bool drawn = draw(window, picture, message);
+    if (x11_connection_lost()) return lose_display(message);
+    if (x11_window_failed(window.window)) {
+        destroy(window);
+        window.ended = "the window of " + window_name(file, graph) + " was destroyed by another program";
+        message = window.ended;
+        return Shown::failed;
+    }
+    return drawn ? Shown::open : Shown::failed;
+}
+
+// Every window ends with the connection; later calls answer as without a
+// display. SDL's windows and video are left as they are, neither destroyed
+// nor ended (SDL keeps them, so nothing leaks): destroying a window waits
+// for an event from the server that cannot come, and ending the video
+// closes a second connection of SDL's, which nothing can watch and whose
+// loss Xlib answers by ending the process.
+GraphWindows::Shown GraphWindows::lose_display(std::string& message) {
+    windows_.clear();
+    video_started_ = false;
+    no_display_ = std::string(kNoDisplay) + ": the connection to the X server was lost";
+    message = no_display_;
+    return Shown::failed;
 }
 
 bool GraphWindows::open_window(Window& window, const GraphPicture& picture, const std::string& title,
@@ -85,6 +127,7 @@ bool GraphWindows::open_window(Window& window, const GraphPicture& picture, cons
         message = sdl_failure("cannot open a window");
         return false;
     }
+    watch_x11_connection(window.window);
     window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
     if (window.renderer == nullptr) {
         message = sdl_failure("cannot draw in the window");
@@ -148,10 +191,17 @@ void GraphWindows::destroy(Window& window) {
     window.height = 0;
 }
 
-void GraphWindows::close_all() {
+void GraphWindows::close_all() { end_video(); }
+
+void GraphWindows::end_video() {
     for (auto& [key, window] : windows_) destroy(window);
     windows_.clear();
-    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (video_started_) {
+        // SDL closes its connection as its video ends, which may still meet
+        // a server that went away just now: the watch ends after it.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        stop_watching_x11_connection();
+    }
     video_started_ = false;
 }
 

@@ -27,8 +27,11 @@ public:
     // Handles the events of every window, then draws the picture in the
     // window of graph (file, graph), opening it at the picture's size on the
     // first call. `closed` once the user closed that window (for the rest of
-    // the run); `failed` with `message` set when there is no display or SDL
-    // cannot make the window. An empty title keeps the window's title.
+    // the run); `failed` with `message` set when there is no display, SDL
+    // cannot make the window, the picture is larger than a window can be,
+    // another program destroyed the window (for the rest of the run), or the
+    // display went away (every window ends; the run goes on as without a
+    // display). An empty title keeps the window's title.
     Shown show(int32_t file, int32_t graph, const GraphPicture& picture, const std::string& title,
                std::string& message);
 
@@ -43,9 +46,12 @@ private:
         int32_t width = 0;
         int32_t height = 0;
         bool closed = false;
+        std::string ended;  // why the window ended other than by its user
     };
 
     bool start_video(std::string& message);
+    Shown lose_display(std::string& message);
+    void end_video();
     void handle_events();
     bool open_window(Window& window, const GraphPicture& picture, const std::string& title, std::string& message);
     bool fit_texture(Window& window, const GraphPicture& picture, std::string& message);

@@ -73,7 +73,9 @@ int show(lua_State* L) {
     const GraphPicture picture = check_picture(L);
     const int32_t file = check_int32(L, 1);
     const int32_t graph = check_int32(L, 2);
-    const char* title = luaL_optstring(L, 3, "");
+    size_t title_length = 0;
+    const char* title = luaL_optlstring(L, 3, "", &title_length);
+    luaL_argcheck(L, std::memchr(title, '\0', title_length) == nullptr, 3, "a title must not contain a NUL byte");
     GraphWindows* windows = windows_of(L);
     if (windows == nullptr) return luaL_error(L, "the runner's window list was replaced");
     Result result;

@@ -111,6 +111,12 @@ void open_orvek_library(lua_State* L, ModuleSet& modules) {
     lua_pushlightuserdata(L, &modules);
     luaL_setfuncs(L, functions, 1);
     add_graph_display_functions(L);
+    // Lua names a function in an argument error from the loaded libraries
+    // when the call itself gives no name (a pcall, say): "orvek.show", not '?'.
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_pushvalue(L, -2);
+    lua_setfield(L, -2, "orvek");
+    lua_pop(L, 1);
     lua_setglobal(L, "orvek");
 }
 

@@ -9,6 +9,7 @@
 #include "lua_orvek_library.h"
 #include "module_set.h"
 #include "string_accounting.h"
+#include "x11_window_watch.h"
 
 namespace orvek {
 
@@ -37,8 +38,10 @@ bool end_run(lua_State* L, ModuleSet& modules) {
     close_orvek_library(L, modules);
     lua_close(L);
     // With every module gone, SDL can let go of what it keeps beyond its
-    // subsystems (its D-Bus connection).
-    SDL_Quit();
+    // subsystems (its D-Bus connection). Not when the graph windows lost
+    // their X server: ending SDL's video then ends the process (see
+    // GraphWindows::lose_display).
+    if (!x11_connection_lost()) SDL_Quit();
     return orvrtm_violations() > 0;
 }
 

@@ -217,6 +217,20 @@ TEST_F(ShowTest, CloseRequestEndsTheShowOfThatGraphOnly) {
               std::vector<std::string>{"true"});
 }
 
+// The limit that refuses a graph on its first show also holds when an open
+// window's graph grows to it.
+TEST_F(ShowTest, GraphTooLargeForAWindowIsRefusedOnEveryShow) {
+    const std::string refusal = " of 40000 x 1: a window is at most 16384 pixels wide and high";
+    EXPECT_EQ(run("orvek.graph_new(0, 1, 40000, 1) return orvek.show(0, 1, 'too wide')"),
+              (std::vector<std::string>{"nil", "cannot show graph (0, 1)" + refusal}));
+    run(kTwoHalves, {16, 16});
+    ASSERT_NE(show_until("grows", 16, 16, {{0, 0, kRed}}), 0u);
+    EXPECT_EQ(run("orvek.graph_new(0, 1, 40000, 1) return orvek.show(0, 1, 'grows')"),
+              (std::vector<std::string>{"nil", "cannot show graph (0, 1)" + refusal}));
+    run(kTwoHalves, {16, 16});
+    EXPECT_NE(show_until("grows", 16, 16, {{0, 0, kRed}, {15, 15, kBlue}}), 0u) << "the window is still usable";
+}
+
 using GraphSaveTest = ScriptTest;
 
 std::string temporary_folder() {
@@ -311,11 +325,36 @@ TEST_F(GraphSaveTest, GraphWithoutPixelsIsAScriptError) {
         {"empty graph", "orvek.graph_new(0, 1, 0, 5) orvek.graph_save(0, 1, '/tmp/x.png')", "graph 1 in file 0 is 0 x 5: no picture"},
         {"show of an empty graph", "orvek.graph_new(0, 1, 5, 0) orvek.show(0, 1)", "graph 1 in file 0 is 5 x 0: no picture"},
         {"path with NUL", "orvek.graph_new(0, 1, 1, 1) orvek.graph_save(0, 1, '/tmp/a\\0b.png')", "must not contain a NUL"},
+        {"title with NUL", "orvek.graph_new(0, 1, 1, 1) orvek.show(0, 1, 'a\\0b')", "a title must not contain a NUL"},
     };
     for (const Case& c : cases) {
         const auto results = run(c.chunk);
         ASSERT_EQ(results.size(), 1u) << c.name;
         EXPECT_NE(results[0].find(c.error), std::string::npos) << c.name << ": " << results[0];
+    }
+}
+
+// Called where Lua sees no name for the function (through pcall, say), an
+// argument error still names it.
+TEST_F(GraphSaveTest, ArgumentErrorsNameTheFunction) {
+    struct Case {
+        const char* call;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"orvek.graph_new, 0, 1, 'wide', 1", "'orvek.graph_new'"},
+        {"orvek.graph_put, 0, 1, 0, 0, 2^40", "'orvek.graph_put'"},
+        {"orvek.show, 0, 1, {}", "'orvek.show'"},
+        {"orvek.graph_save, 0, 1, {}", "'orvek.graph_save'"},
+        {"orvek.sleep, 'long'", "'orvek.sleep'"},
+        {"orvek.unload, {}", "'orvek.unload'"},
+    };
+    run("orvek.graph_new(0, 1, 2, 2)");
+    for (const Case& c : cases) {
+        const auto results = run((std::string("return select(2, pcall(") + c.call + "))").c_str());
+        ASSERT_EQ(results.size(), 1u) << c.call;
+        EXPECT_NE(results[0].find("bad argument #"), std::string::npos) << c.call << ": " << results[0];
+        EXPECT_NE(results[0].find(c.name), std::string::npos) << c.call << ": " << results[0];
     }
 }
 

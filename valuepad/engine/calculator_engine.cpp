@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/format_general.h"
 #include "engine/parse_decimal.h"
+#include "engine/pasted_number.h"
 
 namespace valuepad {
 
@@ -228,6 +230,23 @@ void TCalculatorEngine::BtnClick(TCalcBtnKind Kind) {
     case cbNone:
       break;
   }
+}
+
+void TCalculatorEngine::Copy() {
+  if (FClipboardPut) FClipboardPut(FText);
+}
+
+void TCalculatorEngine::Paste() {
+  if (!FClipboardGet) return;
+  const std::optional<double> Value = ParsePastedNumber(FClipboardGet(), FSettings);
+  if (!Value) {
+    ErrorBeep();
+    return;
+  }
+  // An entry, like typed digits: a pending operator applies to it, and the
+  // next digit is appended to it.
+  FStatus = csValid;
+  SetDisplay(*Value);
 }
 
 void TCalculatorEngine::Clear() {

@@ -27,6 +27,9 @@ using TKeyPressEvent = std::function<void(TCalculatorEngine& Sender, char& Key)>
 // A control that shows a text: the display and the memory indicator.
 using TCaptionOutlet = std::function<void(const std::string& Caption)>;
 using TBeepOutlet = std::function<void()>;
+// The clipboard's text, put by the copy key and taken by the paste key.
+using TClipboardPutOutlet = std::function<void(const std::string& Text)>;
+using TClipboardGetOutlet = std::function<std::string()>;
 
 // The calculator's key-by-key arithmetic without any window: key characters
 // in, display text and events out. The window's keypad panel wraps it and
@@ -51,9 +54,12 @@ class TCalculatorEngine {
   void ErrorBeep();
   void UpdateMemoryLabel();
   int WorkingPrecision() const;
-  // Clipboard keys: nothing is exchanged with the clipboard.
-  void Copy() {}
-  void Paste() {}
+  // The copy key puts the display text on the clipboard as shown; the paste
+  // key replaces the display with the clipboard's number, as if typed, or
+  // rejects a text that is no number and leaves the display alone. Without
+  // a clipboard outlet they do nothing.
+  void Copy();
+  void Paste();
 
   const std::string& Text() const { return FText; }
   const NumberSettings& Settings() const { return FSettings; }
@@ -78,6 +84,8 @@ class TCalculatorEngine {
   // Called by ErrorBeep when beeping is on. The calculator is silent by
   // design, so the window leaves it unset; tests use it to see a rejection.
   TBeepOutlet FBeep;
+  TClipboardPutOutlet FClipboardPut;
+  TClipboardGetOutlet FClipboardGet;
 
  private:
   void DecimalKey();

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QMetaObject>
+#include <optional>
 #include <string>
 
 #include "dialog/value_pad.h"
 #include "engine/format_general.h"
 #include "engine/number_settings.h"
+#include "program/display_start.h"
 #include "program/form1.h"
 #include "program/save_text_file.h"
 #include "window/application_error.h"
@@ -21,7 +23,9 @@ int main(int argc, char* argv[]) {
   // Qt sets the process locale from the environment when the application
   // object is made; the separators are taken from the user's locale before.
   valuepad::ProcessNumberSettings();
+  std::optional<valuepad::TDisplayStartWatch> DisplayStart(std::in_place, ExitInOutError);
   QApplication Application(argc, argv);
+  DisplayStart.reset();
   valuepad::SetApplicationTitle(QStringLiteral("qebodialogs - calculator"));
 
   valuepad::TForm1 Form1;

@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "engine/parse_decimal.h"
+#include "separator_settings.h"
 
 namespace valuepad {
 namespace {
-
-constexpr NumberSettings Point{'.', ','};
-constexpr NumberSettings Comma{',', '.'};
 
 // An engine with every outlet and event recorded. Keys are given as
 // space-separated tokens: button names for the keys that bypass CalcKey,
@@ -278,6 +276,35 @@ TEST(CalculatorEvents, ClearSetsEqualsOperatorAndKeepsOperand) {
   Calc.Press("4 + C");
   EXPECT_EQ(Calc.Engine.FOperator, '=');
   EXPECT_EQ(Calc.Engine.FOperand, 4);
+}
+
+// The copy key hands over the text shown; a pasted number is an entry like
+// typed digits, and a text that is no number leaves everything as it was.
+TEST(CalculatorClipboard, CopyGivesTextShownAndPasteIsAnEntry) {
+  Calculator Calc(Comma);
+  std::string Clipboard;
+  Calc.Engine.FClipboardPut = [&Clipboard](const std::string& Text) { Clipboard = Text; };
+  Calc.Engine.FClipboardGet = [&Clipboard] { return Clipboard; };
+
+  Calc.Press("1,5 + 1 = \x03");
+  EXPECT_EQ(Clipboard, "2,5");
+  Clipboard = "1.000,5";
+  Calc.Press("+ \x16 =");
+  EXPECT_EQ(Calc.Engine.Text(), "1003");
+  Clipboard = "12";
+  Calc.Press("\x16 3");
+  EXPECT_EQ(Calc.Engine.Text(), "123");
+
+  Clipboard = "abc";
+  Calc.Press("\x16");
+  EXPECT_EQ(Calc.Engine.Text(), "123");
+  EXPECT_EQ(Calc.Count["Beep"], 1);
+  EXPECT_EQ(Calc.Engine.FStatus, csValid);
+
+  Clipboard = "7";
+  Calc.Press("8 / 0 = \x16 \x03");
+  EXPECT_EQ(Calc.Engine.Text(), "Error");
+  EXPECT_EQ(Clipboard, "7");
 }
 
 TEST(CalculatorBeep, RejectedDigitsBeepUnlessExponentOrSilenced) {

@@ -6,13 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "separator_settings.h"
+
 namespace valuepad {
 namespace {
-
-constexpr NumberSettings Point{'.', ','};
-constexpr NumberSettings Comma{',', '.'};
-// A locale that groups with the same character it separates decimals with.
-constexpr NumberSettings CommaBoth{',', ','};
 
 struct AcceptedCase {
   const char* Name;

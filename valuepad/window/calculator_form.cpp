@@ -6,6 +6,7 @@
 
 #include "dialog/value_pad.h"
 #include "window/application_error.h"
+#include "window/calc_display.h"
 #include "window/screen_metrics.h"
 
 namespace valuepad {
@@ -14,6 +15,15 @@ namespace {
 
 constexpr int ClientWidth = 242;
 constexpr int ClientHeight = 159;
+
+// The platform's copy and paste shortcuts (Ctrl+C, Ctrl+Insert, the Copy
+// key...) reach the keypad as the control characters Ctrl+C and Ctrl+V type,
+// so that they take the same way as every other key.
+char ClipboardKeyOf(const QKeyEvent& Event) {
+  if (Event.matches(QKeySequence::Copy)) return '\x03';
+  if (Event.matches(QKeySequence::Paste)) return '\x16';
+  return '\0';
+}
 
 }  // namespace
 
@@ -45,12 +55,16 @@ void TCalculatorForm::InitForm(TCalculatorLayout Layout) {
   White.setColor(QPalette::Window, Qt::white);
   FDisplayPanel->setPalette(White);
 
-  FDisplayLabel = new QLabel(QStringLiteral("0"), FDisplayPanel);
+  FDisplayLabel = new TCalcDisplay(FDisplayPanel);
   FDisplayLabel->setGeometry(DesignRect(5, 2, 217, 15));
   FDisplayLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QPalette Black = FDisplayLabel->palette();
   Black.setColor(QPalette::WindowText, Qt::black);
   FDisplayLabel->setPalette(Black);
+  // Screen readers speak the changes of the control that has the focus. The
+  // display ignores every key, so typed keys still reach the window's key
+  // handler, and its focus policy keeps Tab and clicks from moving it.
+  FDisplayLabel->setFocus();
 
   // Bottom of the main panel, inside its bevel, at the keypad's own height.
   FCalcPanel = new TCalculatorPanel(FMainPanel, Layout);
@@ -64,12 +78,15 @@ void TCalculatorForm::InitForm(TCalculatorLayout Layout) {
   Engine.FOnCancel = [this](TCalculatorEngine&) { CancelClick(); };
   Engine.FOnCalcKey = [this](TCalculatorEngine&, char& Key) { CalcKey(Key); };
   Engine.FOnDisplayChange = [this](TCalculatorEngine&) { DisplayChange(); };
-  Engine.FControl = [this](const std::string& Text) {
-    FDisplayLabel->setText(QString::fromLatin1(Text));
-  };
+  Engine.FControl = [this](const std::string& Text) { FDisplayLabel->ShowText(Text); };
 }
 
 void TCalculatorForm::keyPressEvent(QKeyEvent* Event) {
+  if (char Key = ClipboardKeyOf(*Event)) {
+    RunReportingErrors([this, &Key] { FormKeyPress(this, Key); });
+    Event->accept();
+    return;
+  }
   const QString Text = Event->text();
   if (Text.isEmpty()) {
     QDialog::keyPressEvent(Event);

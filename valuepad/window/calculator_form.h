@@ -2,9 +2,8 @@
 
 #include <QDialog>
 
+#include "window/calc_display.h"
 #include "window/calculator_panel.h"
-
-class QLabel;
 
 namespace valuepad {
 
@@ -35,7 +34,7 @@ class TCalculatorForm : public QDialog {
   QFrame* FMainPanel = nullptr;
   TCalculatorPanel* FCalcPanel = nullptr;
   QFrame* FDisplayPanel = nullptr;
-  QLabel* FDisplayLabel = nullptr;
+  TCalcDisplay* FDisplayLabel = nullptr;
 
  public slots:
   // The window's close command and any other rejection count as Cancel.

@@ -1,7 +1,10 @@
 #include "window/calculator_panel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 
+#include "window/accessible_texts.h"
 #include "window/application_error.h"
 #include "window/calc_glyphs.h"
 #include "window/screen_metrics.h"
@@ -49,6 +52,18 @@ QString CaptionOf(TCalcBtnKind Kind, char DecimalSeparator) {
   return {};
 }
 
+// The calculator's texts are single-byte: a character beyond Latin-1 cannot
+// be part of a number, except the blanks some documents group digits with.
+std::string SingleByteText(const QString& Text) {
+  std::string Bytes;
+  Bytes.reserve(Text.size());
+  for (const QChar Character : Text) {
+    if (Character.unicode() <= 0xFF) Bytes += static_cast<char>(Character.unicode());
+    else Bytes += Character.isSpace() ? ' ' : '?';
+  }
+  return Bytes;
+}
+
 }  // namespace
 
 TCalculatorPanel::TCalculatorPanel(QWidget* Owner, TCalculatorLayout /*Layout*/)
@@ -74,13 +89,20 @@ TCalculatorPanel::TCalculatorPanel(QWidget* Owner, TCalculatorLayout /*Layout*/)
 
   FEngine.FMemoryLabel = [this](const std::string& Caption) {
     FMemoryLabel->setText(QString::fromLatin1(Caption));
+    FMemoryLabel->setAccessibleName(MemoryIndicatorAccessibleName(!Caption.empty()));
   };
+  FEngine.FClipboardPut = [](const std::string& Text) {
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(Text));
+  };
+  FEngine.FClipboardGet = [] { return SingleByteText(QGuiApplication::clipboard()->text()); };
 }
 
 TCalcButton* TCalculatorPanel::CreateCalcBtn(TCalcBtnKind Kind) {
   // Owned by the panel from the start, so a failure below cannot leak it.
   auto* Button = new TCalcButton(this, Kind);
   Button->setText(CaptionOf(Kind, FEngine.Settings().DecimalSeparator));
+  Button->setAccessibleName(KeyAccessibleName(Kind));
+  Button->setAccessibleDescription(KeyAccessibleDescription(Kind));
   connect(Button, &QAbstractButton::clicked, this,
           [this, Kind] { RunReportingErrors([this, Kind] { FEngine.BtnClick(Kind); }); });
   return Button;
@@ -98,6 +120,7 @@ void TCalculatorPanel::CreateMemoryIndicator() {
   QFont Regular = font();
   Regular.setBold(false);
   FMemoryLabel->setFont(Regular);
+  FMemoryLabel->setAccessibleName(MemoryIndicatorAccessibleName(false));
 }
 
 TCalcButton* TCalculatorPanel::FindButton(char Key) const {

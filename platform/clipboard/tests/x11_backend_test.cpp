@@ -156,8 +156,8 @@ void lose_the_x_server() {
   waitpid(xvfb, nullptr, 0);
   if (read_text().has_value()) _exit(14);
   if (write_text("despu\xe9s")) _exit(15);
-  // _exit: the dead connection cannot be freed, which LeakSanitizer would report.
-  _exit(0);
+  // exit, not _exit: LeakSanitizer then checks that the lost connection was freed.
+  exit(0);
 }
 
 TEST(X11ServerLoss, ClipboardStopsWorkingAndTheProcessGoesOn) {
