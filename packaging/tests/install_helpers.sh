@@ -12,6 +12,13 @@ fail() {
   exit 1
 }
 
+# release_tree_libdir TREE: the library folder of the release tree TREE's
+# installed layout; fails the test when TREE is not a built tree.
+release_tree_libdir() {
+  [[ -f "$1/CMakeCache.txt" ]] || fail "no release tree in $1: scripts/setup makes it"
+  sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$1/CMakeCache.txt"
+}
+
 # install_moved BUILD_DIR: installs the build tree into a prefix and moves that
 # prefix elsewhere; sets $prefix to the moved tree.
 install_moved() {

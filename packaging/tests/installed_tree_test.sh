@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# installed_tree_test.sh BUILD_DIR LIBDIR: the installed layout, relative run
-# paths, and a moved tree whose runner loads its own modules and examples.
+# installed_tree_test.sh BUILD_DIR: the installed layout, relative run paths,
+# and a moved tree whose runner loads its own modules and examples.
 source "$(dirname "$0")/install_helpers.sh"
-build_dir=$1 libdir=$2
+build_dir=$1
+libdir=$(release_tree_libdir "$build_dir")
 
 install_moved "$build_dir"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# package_test.sh SOURCE_DIR PACKAGE_BUILD_DIR: scripts/package makes the .deb,
+# package_test.sh SOURCE_DIR RELEASE_TREE: scripts/package makes the .deb,
 # which holds the installed layout under /usr, passes lintian without error,
 # and whose runner, unpacked into a temporary root, runs the modules.
 source "$(dirname "$0")/install_helpers.sh"

@@ -1,9 +1,16 @@
 // The smallest useful module: an integer function and a string function.
-// MODULE, the module's name, comes from the build command.
+// MODULE, the module's name, comes from the build command, and so does the
+// include form: the kit's folder as prefix (KIT_PREFIXED_INCLUDES), as for
+// other headers installed under include/orvek/, or the bare name.
 #include <string>
 
+#ifdef KIT_PREFIXED_INCLUDES
+#include <orvek/module_descriptor.h>
+#include <orvek/runtime_services.h>
+#else
 #include "module_descriptor.h"
 #include "runtime_services.h"
+#endif
 
 #define KIT_TEXT_(name) #name
 #define KIT_TEXT(name) KIT_TEXT_(name)
