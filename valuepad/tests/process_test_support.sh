@@ -3,9 +3,6 @@
 # valuepad (the program) and result_name, and counts with passed and failed.
 # scripts/test runs the widget tests offscreen; this one needs the X server.
 export QT_QPA_PLATFORM=xcb
-# libxkbcommon-x11 strndup()s a keymap name from a buffer that holds no NUL
-# after it, which strndup allows but strict_string_checks reports.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:strict_string_checks=0
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 passed=0

@@ -103,8 +103,6 @@ class Calculator:
     def __init__(self, folder):
         self.folder = folder
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        # libxkbcommon-x11 strndup()s an unterminated buffer (see the process test).
-        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":strict_string_checks=0"
         self.process = subprocess.Popen([VALUEPAD], cwd=folder, env=env)
         calculators.append(self.process)
         self.window = wait_for("the calculator on the accessibility bus", self.find_window)
