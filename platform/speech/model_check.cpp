@@ -68,6 +68,9 @@ void exit_quietly() { ::_exit(kExited); }
     std::setvbuf(log, nullptr, _IONBF, 0);  // a crash must not lose the last lines
     cmd_ln_t* config = recognizer_config(model);
     if (config == nullptr) ::_exit(kRefused);
+    // The recogniser's settings quieten the library's log; here it is the
+    // only way to learn which file the library could not read.
+    err_set_callback(err_logfp_cb, nullptr);
     err_set_logfp(log);
     // The recogniser's settings name no vocabulary (it is loaded afterwards),
     // so the language model is read alone: building a search from it takes
