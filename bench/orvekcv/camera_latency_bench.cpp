@@ -64,7 +64,7 @@ bool run_loop(const std::string& detector, cv::Size size, std::chrono::seconds l
     const auto start = Clock::now();
     std::this_thread::sleep_for(length);
     const size_t writes = std::min(g_writes.load(), g_ages.size());
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = orvekcv::bench::seconds_since(start);
     run.passes_per_second = static_cast<double>(orvekcv::camera_loop_passes() - passes) / seconds;
     call("CVUNLOADCAMERATHREAD", {});
     run.ages.assign(g_ages.begin(), g_ages.begin() + static_cast<std::ptrdiff_t>(writes));

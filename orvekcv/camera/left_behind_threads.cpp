@@ -87,6 +87,4 @@ void leave_behind(std::thread thread, std::shared_ptr<std::atomic<bool>> finishe
     left_behind_threads().add({std::move(thread), std::move(finished)});
 }
 
-void join_finished_threads() { left_behind_threads().join_finished(); }
-
 }  // namespace orvekcv

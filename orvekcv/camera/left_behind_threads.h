@@ -13,9 +13,7 @@
 namespace orvekcv {
 
 // `finished` is set by the thread as its very last step before it returns.
+// The threads left behind earlier that have finished are joined here.
 void leave_behind(std::thread thread, std::shared_ptr<std::atomic<bool>> finished);
-
-// Joins the threads that have finished; called whenever one is left behind.
-void join_finished_threads();
 
 }  // namespace orvekcv

@@ -9,6 +9,7 @@
 
 #include <opencv2/videoio.hpp>
 
+#include "camera/camera.h"
 #include "camera/left_behind_threads.h"
 #include "camera/live_capture_opening.h"
 
@@ -96,8 +97,8 @@ void grab_frames(std::shared_ptr<LiveSource::Feed> feed, std::shared_ptr<std::at
 std::variant<std::unique_ptr<LiveSource>, int32_t> LiveSource::open(const CameraSource& source, cv::Mat& first_frame) {
     auto feed = std::make_shared<Feed>();
     feed->source = source;
-    if (!open_live_capture(feed->capture, source)) return int32_t{-1};
-    if (!feed->capture.read(first_frame) || first_frame.empty()) return int32_t{-2};
+    if (!open_live_capture(feed->capture, source)) return Camera::kNoCamera;
+    if (!feed->capture.read(first_frame) || first_frame.empty()) return Camera::kNoFirstFrame;
     std::unique_ptr<LiveSource> live(new LiveSource(std::move(feed)));
     live->read_size(first_frame);
     return live;

@@ -21,7 +21,7 @@ namespace orvekcv {
 
 class LiveSource : public FrameSource {
 public:
-    // The source, or -1 (cannot be opened) or -2 (no first frame). The first
+    // The source, or Camera::kNoCamera or kNoFirstFrame. The first
     // frame is read here, before any thread exists.
     static std::variant<std::unique_ptr<LiveSource>, int32_t> open(const CameraSource& source, cv::Mat& first_frame);
     ~LiveSource() override;

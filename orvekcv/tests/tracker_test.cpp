@@ -210,7 +210,7 @@ class CorruptCascade : public ModuleTest, public ::testing::WithParamInterface<C
 // for the test: OpenCV reads each of these, and its detection then reads
 // outside its tables.
 TEST_P(CorruptCascade, IsRefusedWithMinusThree) {
-    std::ifstream in("/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml");
+    std::ifstream in(kDefaultFaceCascade);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t at = text.find(GetParam().original);
     ASSERT_NE(at, std::string::npos);

@@ -12,14 +12,7 @@ namespace {
 
 thread_local std::string first_error;
 
-// The library prefixes an error with its own source position
-// (ERROR: "jsgf.c", line 910: ...), which tells a user nothing.
-std::string without_prefix(std::string message) {
-    const size_t position = message.find(", line ");
-    if (message.rfind("ERROR: \"", 0) == 0 && position != std::string::npos) {
-        const size_t reason = message.find(": ", position);
-        if (reason != std::string::npos) message.erase(0, reason + 2);
-    }
+std::string without_line_end(std::string message) {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     return message;
 }
@@ -31,10 +24,19 @@ void record(void*, err_lvl_t level, const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(message, sizeof message, format, arguments);
     va_end(arguments);
-    first_error = without_prefix(message);
+    first_error = without_line_end(without_source_position(message));
 }
 
 }  // namespace
+
+std::string without_source_position(std::string line) {
+    if (!line.starts_with("ERROR: ") && !line.starts_with("FATAL: ")) return line;
+    line.erase(0, 7);
+    if (const size_t position = line.find(", line "); position != std::string::npos) {
+        if (const size_t reason = line.find(": ", position); reason != std::string::npos) line.erase(0, reason + 2);
+    }
+    return line;
+}
 
 void quiet_engine_log() {
     // The library also prints its configuration straight to its log file.

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine_log.h"
 #include "mdef_check.h"
 #include "recognizer.h"
 
@@ -163,10 +164,7 @@ bool is_error_line(const std::string& line) { return line.starts_with("ERROR: ")
 
 // `FATAL: "mdef.c", line 537: Version error` -> `Version error`, in printable ASCII.
 std::string error_text(const std::string& line) {
-    std::string text = line.substr(7);
-    if (const size_t at = text.find(", line "); at != std::string::npos) {
-        if (const size_t colon = text.find(": ", at); colon != std::string::npos) text = text.substr(colon + 2);
-    }
+    const std::string text = without_source_position(line);
     std::string printable;
     for (const char c : text) {
         if (c >= 0x20 && c < 0x7F) printable += c;  // a damaged file's bytes end up in the text

@@ -104,4 +104,12 @@ double ParseDecimal(std::string_view Text, const NumberSettings& Settings) {
   return Number.Negative ? -Magnitude : Magnitude;
 }
 
+std::optional<double> TryParseDecimal(std::string_view Text, const NumberSettings& Settings) {
+  try {
+    return ParseDecimal(Text, Settings);
+  } catch (const ConversionError&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace valuepad

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,5 +24,9 @@ class ConversionError : public std::runtime_error {
 // ConversionError for anything else.
 double ParseDecimal(std::string_view Text,
                     const NumberSettings& Settings = ProcessNumberSettings());
+
+// ParseDecimal's number, or nothing where it would throw.
+std::optional<double> TryParseDecimal(std::string_view Text,
+                                      const NumberSettings& Settings = ProcessNumberSettings());
 
 }  // namespace valuepad

@@ -71,12 +71,7 @@ std::optional<double> ParsePastedNumber(std::string_view Text, const NumberSetti
   std::string Number = *Whole;
   if (MarkAt != std::string_view::npos)
     Number += Settings.DecimalSeparator + std::string(Text.substr(MarkAt + 1));
-
-  try {
-    return ParseDecimal(Number, Settings);
-  } catch (const ConversionError&) {
-    return std::nullopt;
-  }
+  return TryParseDecimal(Number, Settings);
 }
 
 }  // namespace valuepad

@@ -79,11 +79,7 @@ void TCalcDisplay::ShowText(const std::string& Text) {
 }
 
 std::optional<double> TCalcDisplay::ShownValue() const {
-  try {
-    return ParseDecimal(text().toLatin1().toStdString(), FSettings);
-  } catch (const ConversionError&) {
-    return std::nullopt;
-  }
+  return TryParseDecimal(text().toLatin1().toStdString(), FSettings);
 }
 
 }  // namespace valuepad
