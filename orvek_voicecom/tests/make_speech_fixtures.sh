@@ -18,6 +18,11 @@
 #   sentence_then_go_forward.wav  the first read sentence, then "go forward
 #                       ten meters" (goforward.raw of pocketsphinx-testdata)
 set -euo pipefail
+# sox dithers whatever it resamples or changes in level, and the null
+# input of the pauses, with a new random seed on each run: without -R
+# every build had other fixtures, and a quiet phrase or a grammar that
+# decodes right on one dither can lose a word on the next.
+sox() { command sox -R "$@"; }
 phrases=$1
 out=$2
 mkdir -p "$out"
