@@ -143,11 +143,11 @@ struct Voice {
 Voice load_voice() {
     Voice voice;
     voice.module = orvek::load_module("orvek_voicecom", {MODULE_DIR}, {"liborvsdl", "mod_orvtext"});
-    voice.found = voice.module->global("VOICE_TEXT_FOUND");
     if (voice.module == nullptr || *voice.module->global("INIT_VOICE") != 1) {
         std::fprintf(stderr, "voice bench: speech setup failed\n");
         std::exit(1);
     }
+    voice.found = voice.module->global("VOICE_TEXT_FOUND");
     return voice;
 }
 

@@ -45,6 +45,16 @@ std::optional<Conversion> integer_conversion(const std::string& name) {
     return found;
 }
 
+// Literal text of a pattern, each "%%" read as "%".
+std::string unescaped(std::string_view text) {
+    std::string literal;
+    for (size_t i = 0; i < text.size(); ++i) {
+        literal += text[i];
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
+    }
+    return literal;
+}
+
 bool exists(const std::string& file) {
     std::error_code error;
     return std::filesystem::is_regular_file(file, error);
@@ -55,25 +65,18 @@ bool exists(const std::string& file) {
 bool is_sequence_pattern(const std::string& name) { return integer_conversion(name).has_value(); }
 
 std::string ImageSequence::file_name(int number) const {
-    const Conversion conversion = *integer_conversion(pattern_);
     std::string digits = std::to_string(number);
-    if (static_cast<int>(digits.size()) < conversion.width) digits.insert(0, conversion.width - digits.size(), '0');
-    std::string name;
-    auto literal = [&name](std::string_view text) {
-        for (size_t i = 0; i < text.size(); ++i) {
-            name += text[i];
-            if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
-        }
-    };
-    literal(std::string_view(pattern_).substr(0, conversion.start));
-    name += digits;
-    literal(std::string_view(pattern_).substr(conversion.end));
-    return name;
+    if (static_cast<int>(digits.size()) < width_) digits.insert(0, width_ - digits.size(), '0');
+    return prefix_ + digits + suffix_;
 }
 
 std::unique_ptr<ImageSequence> ImageSequence::open(const std::string& pattern) {
-    if (!is_sequence_pattern(pattern)) return nullptr;
-    std::unique_ptr<ImageSequence> sequence(new ImageSequence(pattern));
+    const std::optional<Conversion> conversion = integer_conversion(pattern);
+    if (!conversion) return nullptr;
+    const std::string_view text(pattern);
+    std::unique_ptr<ImageSequence> sequence(new ImageSequence(unescaped(text.substr(0, conversion->start)),
+                                                              conversion->width,
+                                                              unescaped(text.substr(conversion->end))));
     if (!sequence->start_over()) return nullptr;
     return sequence;
 }

@@ -25,14 +25,19 @@ public:
     double recorded_rate() const override { return 0.0; }
 
 private:
-    explicit ImageSequence(std::string pattern) : pattern_(std::move(pattern)) {}
+    ImageSequence(std::string prefix, int width, std::string suffix)
+        : prefix_(std::move(prefix)), width_(width), suffix_(std::move(suffix)) {}
     std::string file_name(int number) const;
     // The number to read next, starting over when it names no picture.
     bool find_next();
     // The first number of the sequence.
     bool start_over();
 
-    std::string pattern_;
+    // The pattern around its conversion, "%%" read as "%", and the width the
+    // number is zero-padded to.
+    std::string prefix_;
+    int width_;
+    std::string suffix_;
     int next_ = 0;
     cv::Size size_;  // the first picture's, once read
 };

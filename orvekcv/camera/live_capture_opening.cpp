@@ -16,8 +16,7 @@ bool open_live_capture(cv::VideoCapture& capture, const CameraSource& source) {
             // and each one complains on stderr; a device that does not exist
             // is an ordinary outcome here, reported by the result alone.
             std::error_code error;
-            const std::string device = "/dev/video" + std::to_string(source.index);
-            if (source.index < 0 || !std::filesystem::exists(device, error)) return false;
+            if (source.index < 0 || !std::filesystem::exists(device_path(source.index), error)) return false;
             return capture.open(source.index, cv::CAP_V4L2) && capture.isOpened();
         }
         case CameraSource::Kind::Url: {

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 
 namespace orvekcv {
 
@@ -34,10 +33,11 @@ bool size_fits(const v4l2_frmsizeenum& size, uint32_t width, uint32_t height) {
 
 }  // namespace
 
+std::string device_path(int32_t index) { return "/dev/video" + std::to_string(index); }
+
 bool device_offers_mjpg(int32_t index, int32_t width, int32_t height) {
     if (index < 0 || width <= 0 || height <= 0) return false;
-    const std::string device = "/dev/video" + std::to_string(index);
-    const int fd = ::open(device.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(device_path(index).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     bool offered = false;
     v4l2_frmsizeenum size{};

@@ -118,6 +118,15 @@ protected:
         return temp_path("still_%d.png");
     }
 
+    // Until the loop's passes since the module was loaded reach `passes`,
+    // however long a loaded machine takes, but no longer than `longest`.
+    static void wait_for_passes(uint64_t passes, std::chrono::seconds longest) {
+        const auto deadline = std::chrono::steady_clock::now() + longest;
+        while (camera_loop_passes() < passes && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
     // Everything a start made is given back, file descriptors included.
     void expect_nothing_held() {
         EXPECT_EQ(handle_registry().size(), registry_size_);
@@ -264,10 +273,7 @@ TEST_F(CameraThreadTest, WaitsForACameraThatStopsGivingFrames) {
     EXPECT_EQ(camera_loop_passes(), dry);
 
     still_sequence(messi);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (camera_loop_passes() == dry && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(20ms);
-    }
+    wait_for_passes(dry + 1, 10s);
     EXPECT_GT(camera_loop_passes(), dry);
     EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
     expect_nothing_held();
@@ -384,10 +390,7 @@ TEST_F(CameraThreadTest, GuessedHandlesOfTheThreadDoNothing) {
     }
     EXPECT_EQ(handle_registry().size(), held);
     const uint64_t passes = camera_loop_passes();
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (camera_loop_passes() == passes && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-    }
+    wait_for_passes(passes + 1, 10s);
     EXPECT_GT(camera_loop_passes(), passes) << "the thread stopped following";
     EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
 }
@@ -405,10 +408,7 @@ TEST_F(CameraThreadTest, FollowsASequenceWhosePicturesChangeSize) {
     ::setenv("ORVEK_CAMERA_FPS", "0", 1);
     ASSERT_EQ(start(temp_path("sized_%d.png")), 1);
     const uint64_t passes = camera_loop_passes();
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (camera_loop_passes() < passes + 12 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-    }
+    wait_for_passes(passes + 12, 20s);
     EXPECT_GE(camera_loop_passes(), passes + 12);
     EXPECT_EQ(call("CVUNLOADCAMERATHREAD", {}), 1);
     ::unsetenv("ORVEK_CAMERA_FPS");

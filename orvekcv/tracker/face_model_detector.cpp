@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kInputSide = 128;
 constexpr int kBoxValues = 16;  // centre offset, size, then six key points
+constexpr float kScoreThreshold = 0.75f;  // smallest face score (0 to 1) kept
+constexpr float kOverlapThreshold = 0.3f;  // boxes overlapping a better one by more (IoU) are dropped
 
 // The sigmoid turns a score logit into 0..1; comparing logits spares it.
 float logit_of(float probability) { return std::log(probability / (1.0f - probability)); }
@@ -20,18 +22,17 @@ int values_of(const cv::Mat& output) { return output.dims == 3 ? output.size[2] 
 
 }  // namespace
 
-FaceModelDetector::FaceModelDetector(cv::dnn::Net net, Settings settings)
-    : net_(std::move(net)), settings_(settings) {
+FaceModelDetector::FaceModelDetector(cv::dnn::Net net) : net_(std::move(net)) {
     const int shape[] = {1, kInputSide, kInputSide, 3};
     input_.create(4, shape, CV_32F);
     square_.create(kInputSide, kInputSide, CV_8UC3);
 }
 
-std::unique_ptr<FaceModelDetector> FaceModelDetector::load(const std::string& file, Settings settings) {
+std::unique_ptr<FaceModelDetector> FaceModelDetector::load(const std::string& file) {
     try {
         cv::dnn::Net net = cv::dnn::readNetFromONNX(file);
         if (net.empty()) return nullptr;
-        std::unique_ptr<FaceModelDetector> detector(new FaceModelDetector(std::move(net), settings));
+        std::unique_ptr<FaceModelDetector> detector(new FaceModelDetector(std::move(net)));
         if (!detector->bind_outputs()) return nullptr;
         return detector;
     } catch (const cv::Exception&) {
@@ -87,7 +88,7 @@ double FaceModelDetector::fill_input(const cv::Mat& image) {
 // cells row by row, the anchors of a cell one after another; a box is its
 // centre's offset from the cell's centre and its size, in input pixels.
 void FaceModelDetector::collect(const Grid& grid, double to_picture) {
-    const float smallest_logit = logit_of(settings_.score_threshold);
+    const float smallest_logit = logit_of(kScoreThreshold);
     const float* scores = outputs_[grid.scores_output].ptr<float>();
     const float* boxes = outputs_[grid.boxes_output].ptr<float>();
     const double cell = static_cast<double>(kInputSide) / grid.cells;
@@ -120,7 +121,7 @@ void FaceModelDetector::detect(const cv::Mat& image, cv::Size minimum, std::vect
     boxes_.clear();
     scores_.clear();
     for (const Grid& grid : grids_) collect(grid, to_picture);
-    cv::dnn::NMSBoxes(boxes_, scores_, settings_.score_threshold, settings_.overlap_threshold, kept_);
+    cv::dnn::NMSBoxes(boxes_, scores_, kScoreThreshold, kOverlapThreshold, kept_);
 
     // Boxes of faces at the edge reach past it; the following step cuts its
     // template from inside the picture.

@@ -16,15 +16,9 @@ namespace orvekcv {
 
 class FaceModelDetector final : public Detector {
 public:
-    struct Settings {
-        float score_threshold;  // smallest face score (0 to 1) kept
-        float overlap_threshold;  // boxes overlapping a better one by more (IoU) are dropped
-    };
-    static constexpr Settings kDefaultSettings{0.75f, 0.3f};
-
     // Null when `file` is not this model: OpenCV cannot read it, or it does
     // not take a 1 x 128 x 128 x 3 picture and give the four outputs.
-    static std::unique_ptr<FaceModelDetector> load(const std::string& file, Settings settings = kDefaultSettings);
+    static std::unique_ptr<FaceModelDetector> load(const std::string& file);
 
     void detect(const cv::Mat& image, cv::Size minimum, std::vector<cv::Rect>& found) override;
 
@@ -38,7 +32,7 @@ private:
         int boxes_output = -1;
     };
 
-    FaceModelDetector(cv::dnn::Net net, Settings settings);
+    explicit FaceModelDetector(cv::dnn::Net net);
     bool bind_outputs();
     // The picture letterboxed into the model's input; the factor from input
     // pixels back to picture pixels.
@@ -46,7 +40,6 @@ private:
     void collect(const Grid& grid, double to_picture);
 
     cv::dnn::Net net_;
-    Settings settings_;
     std::array<Grid, 2> grids_{Grid{16, 2}, Grid{8, 6}};
     std::vector<cv::String> output_names_;
     cv::Mat input_;  // 1 x 128 x 128 x 3 floats, RGB in [-1, 1]

@@ -191,9 +191,7 @@ void GraphWindows::destroy(Window& window) {
     window.height = 0;
 }
 
-void GraphWindows::close_all() { end_video(); }
-
-void GraphWindows::end_video() {
+void GraphWindows::close_all() {
     for (auto& [key, window] : windows_) destroy(window);
     windows_.clear();
     if (video_started_) {

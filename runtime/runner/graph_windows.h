@@ -51,7 +51,6 @@ private:
 
     bool start_video(std::string& message);
     Shown lose_display(std::string& message);
-    void end_video();
     void handle_events();
     bool open_window(Window& window, const GraphPicture& picture, const std::string& title, std::string& message);
     bool fit_texture(Window& window, const GraphPicture& picture, std::string& message);

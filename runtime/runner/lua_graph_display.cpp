@@ -1,7 +1,6 @@
 #include "lua_graph_display.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -73,9 +72,7 @@ int show(lua_State* L) {
     const GraphPicture picture = check_picture(L);
     const int32_t file = check_int32(L, 1);
     const int32_t graph = check_int32(L, 2);
-    size_t title_length = 0;
-    const char* title = luaL_optlstring(L, 3, "", &title_length);
-    luaL_argcheck(L, std::memchr(title, '\0', title_length) == nullptr, 3, "a title must not contain a NUL byte");
+    const char* title = opt_c_string(L, 3, "", "a title must not contain a NUL byte");
     GraphWindows* windows = windows_of(L);
     if (windows == nullptr) return luaL_error(L, "the runner's window list was replaced");
     Result result;
@@ -93,9 +90,7 @@ int show(lua_State* L) {
 
 int graph_save(lua_State* L) {
     const GraphPicture picture = check_picture(L);
-    size_t length = 0;
-    const char* path = luaL_checklstring(L, 3, &length);
-    luaL_argcheck(L, std::memchr(path, '\0', length) == nullptr, 3, "a path must not contain a NUL byte");
+    const char* path = check_c_string(L, 3, "a path must not contain a NUL byte");
     Result result;
     try {
         std::string why;

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -24,9 +23,7 @@ ModuleSet& module_set(lua_State* L) {
 }
 
 int load(lua_State* L) {
-    size_t length = 0;
-    const char* name = luaL_checklstring(L, 1, &length);
-    luaL_argcheck(L, std::memchr(name, '\0', length) == nullptr, 1, "a module name must not contain a NUL byte");
+    const char* name = check_c_string(L, 1, "a module name must not contain a NUL byte");
     char message[1024] = {0};
     LoadedModule* module = nullptr;
     try {

@@ -1,8 +1,10 @@
 # Helpers of the tests that run valuepad as a user would, with real X input
 # from xdotool on the display of scripts/with-xvfb. The sourcing script sets
-# valuepad (the program) and result_name, and counts with passed and failed.
+# valuepad (the program) and counts with passed and failed.
 # scripts/test runs the widget tests offscreen; this one needs the X server.
 export QT_QPA_PLATFORM=xcb
+# The file valuepad writes its result to, in the folder it runs in.
+result_name=qebodlgs-valuepad-output.do
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 passed=0

@@ -6,7 +6,6 @@ set -uo pipefail
 
 valuepad=$(realpath "$1")
 locale_dir=$(realpath -m "$2")
-result_name=qebodlgs-valuepad-output.do
 source "$(dirname "$0")/process_test_support.sh"
 
 # Offers $1 on the clipboard from an xclip that runs until the case ends.

@@ -7,7 +7,6 @@ set -uo pipefail
 valuepad=$(realpath "$1")
 send_close_command=$(realpath "$2")
 locale_dir=$(realpath -m "$3")
-result_name=qebodlgs-valuepad-output.do
 source "$(dirname "$0")/process_test_support.sh"
 
 case_name="typing 12+30, Enter and OK writes 42"
